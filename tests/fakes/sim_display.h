@@ -1,0 +1,94 @@
+// A simulated machine behind the display seam: adapters with sources and targets, the active
+// paths that connect them, and scripted failures. It answers the queries from its state, records
+// every SetDisplayConfig call and every sleep, and applies accepted configurations to its state.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/display_api.h"
+
+namespace zel::test {
+
+using display::Luid;
+
+struct SimSource {
+  Luid adapter;
+  uint32_t id = 0;
+  std::u16string gdi_name;  // e.g. u"\\\\.\\DISPLAY1"
+  bool name_fails = false;
+};
+
+struct SimTarget {
+  Luid adapter;
+  uint32_t id = 0;
+  std::u16string device_path;  // empty: the target-name request reports no path
+  std::u16string friendly_name;
+  uint32_t output_technology = display::kTechHdmi;
+  uint32_t connector_instance = 0;
+  bool available = true;
+  bool name_fails = false;
+  // Sources (indices into sources) that can drive this target; empty means every source of
+  // the target's adapter.
+  std::vector<std::size_t> reachable_sources;
+};
+
+struct SimActivePath {
+  std::size_t source = 0;  // index into sources
+  std::size_t target = 0;  // index into targets
+  uint32_t width = 1920, height = 1080;
+  int32_t x = 0, y = 0;
+  bool has_source_mode = true;
+  uint32_t refresh_numerator = 60, refresh_denominator = 1;
+};
+
+struct SetConfigCall {
+  uint32_t flags = 0;
+  std::vector<display::PathInfo> paths;
+  std::vector<display::ModeInfo> modes;
+  bool had_path_array = false;
+  bool had_mode_array = false;
+};
+
+class SimDisplay : public display::DisplayApi {
+ public:
+  std::vector<std::pair<Luid, std::u16string>> adapters;  // adapter names; missing: request fails
+  std::vector<SimSource> sources;
+  std::vector<SimTarget> targets;
+  std::vector<SimActivePath> active;
+
+  // Scripted results, consumed one per call; an empty queue means success.
+  std::deque<int32_t> buffer_size_results;
+  std::deque<int32_t> query_results;  // 122 makes the machine also grow by nothing
+  std::deque<int32_t> set_config_results;
+
+  std::vector<SetConfigCall> set_calls;
+  std::vector<std::chrono::milliseconds> sleeps;
+
+  // Helpers to build a machine quickly: a target with its own source, active at (x, y).
+  std::size_t add_monitor(Luid adapter, uint32_t id, std::u16string device_path, std::u16string friendly,
+                          uint32_t width, uint32_t height, int32_t x, int32_t y);
+
+  // The configuration as QueryDisplayConfig would report it.
+  display::DisplayConfig config(uint32_t flags) const;
+
+  int32_t get_buffer_sizes(uint32_t flags, uint32_t& path_count, uint32_t& mode_count) override;
+  int32_t query(uint32_t flags, uint32_t& path_count, display::PathInfo* paths, uint32_t& mode_count,
+                display::ModeInfo* modes) override;
+  int32_t get_device_info(display::DeviceInfoHeader* request) override;
+  int32_t set_config(uint32_t path_count, const display::PathInfo* paths, uint32_t mode_count,
+                     const display::ModeInfo* modes, uint32_t flags) override;
+  void sleep(std::chrono::milliseconds duration) override { sleeps.push_back(duration); }
+
+  std::chrono::milliseconds total_sleep() const;
+
+ private:
+  bool can_drive(std::size_t source, std::size_t target) const;
+  void apply_supplied(const display::PathInfo* paths, uint32_t path_count, const display::ModeInfo* modes,
+                      uint32_t mode_count);
+  void apply_topology(bool clone);
+};
+
+}  // namespace zel::test
