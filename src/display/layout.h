@@ -38,9 +38,14 @@ struct Layout {
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 
+// The monitors in use, group by group and by number within a group.
 std::vector<LayoutMonitor> layout_monitors(const std::vector<MonitorInfo>& monitors);
+// The current arrangement, or the text of why it cannot be stored.
 Result<Layout> capture_layout(DisplayApi& api);
+// True when the monitors in use now sit where the stored ones sat (device paths compared with
+// ASCII case folded) and are duplicated the same way; false also when they cannot be read.
 bool matches_current_monitors(DisplayApi& api, const std::vector<LayoutMonitor>& stored);
+// Two lowercase digits per byte, in memory order: {0x00, 0x1A, 0xFF} gives "001aff".
 std::string encode_hex(const void* bytes, std::size_t size);
 
 }  // namespace zel::display

@@ -31,6 +31,15 @@ std::size_t SimDisplay::add_monitor(Luid adapter, uint32_t id, std::u16string de
   return targets.size() - 1;
 }
 
+void SimDisplay::change_adapter_luid(Luid from, Luid to) {
+  for (auto& a : adapters)
+    if (a.first == from) a.first = to;
+  for (SimSource& s : sources)
+    if (s.adapter == from) s.adapter = to;
+  for (SimTarget& t : targets)
+    if (t.adapter == from) t.adapter = to;
+}
+
 bool SimDisplay::can_drive(std::size_t s, std::size_t t) const {
   const SimTarget& target = targets[t];
   if (!target.reachable_sources.empty())
@@ -78,6 +87,10 @@ DisplayConfig SimDisplay::config(uint32_t flags) const {
       } else {
         p.source_info.mode_info_idx = known->second;
       }
+    }
+    if (!target_modes) {
+      config.paths.push_back(p);
+      continue;
     }
     ModeInfo tm{};
     tm.info_type = kModeInfoTypeTarget;
@@ -137,6 +150,11 @@ int32_t SimDisplay::get_device_info(DeviceInfoHeader* request) {
         return t.adapter == request->adapter_id && t.id == request->id;
       });
       if (t == targets.end() || t->name_fails || request->size != sizeof(TargetDeviceName)) return 87;
+      if (auto f = target_name_failures.find(static_cast<std::size_t>(t - targets.begin()));
+          f != target_name_failures.end() && f->second > 0) {
+        --f->second;
+        return 31;
+      }
       auto* name = reinterpret_cast<TargetDeviceName*>(request);
       name->output_technology = t->output_technology;
       name->connector_instance = t->connector_instance;
@@ -179,22 +197,44 @@ int32_t SimDisplay::set_config(uint32_t path_count, const PathInfo* paths, uint3
     if (rc != 0) return rc;
   }
   if (flags & kSdcUseSupplied) {
-    // Windows refuses a configuration that names sources or targets it does not have.
-    for (uint32_t i = 0; i < path_count; ++i) {
-      const auto s = std::find_if(sources.begin(), sources.end(), [&](const SimSource& s) {
-        return s.adapter == paths[i].source_info.adapter_id && s.id == paths[i].source_info.id;
-      });
-      const auto t = std::find_if(targets.begin(), targets.end(), [&](const SimTarget& t) {
-        return t.adapter == paths[i].target_info.adapter_id && t.id == paths[i].target_info.id;
-      });
-      if (s == sources.end() || t == targets.end() ||
-          !can_drive(static_cast<std::size_t>(s - sources.begin()), static_cast<std::size_t>(t - targets.begin())))
-        return 87;
-    }
-    if (flags & kSdcApply) apply_supplied(paths, path_count, modes, mode_count);
-  } else if (flags & kSdcApply) {
-    if (flags & kSdcTopologyClone) apply_topology(true);
-    else if (flags & kSdcTopologyExtend) apply_topology(false);
+    if (refuse_supplied != 0) return refuse_supplied;
+    if (const int32_t rc = check_supplied(paths, path_count, modes, mode_count); rc != 0) return rc;
+  }
+  if (!(flags & kSdcApply)) return 0;  // validation changes nothing
+  if (!set_config_effects.empty()) {
+    const bool effect = set_config_effects.front();
+    set_config_effects.pop_front();
+    if (!effect) return 0;
+  }
+  if (flags & kSdcUseSupplied) apply_supplied(paths, path_count, modes, mode_count);
+  else if (flags & kSdcTopologyClone) apply_topology(true);
+  else if (flags & kSdcTopologyExtend) apply_topology(false);
+  return 0;
+}
+
+// Windows refuses a configuration that names sources or targets it does not have, pairs a
+// target with a source that cannot drive it, or references mode records of someone else.
+int32_t SimDisplay::check_supplied(const PathInfo* paths, uint32_t path_count, const ModeInfo* modes,
+                                   uint32_t mode_count) const {
+  for (uint32_t i = 0; i < path_count; ++i) {
+    const PathInfo& p = paths[i];
+    const auto s = std::find_if(sources.begin(), sources.end(), [&](const SimSource& s) {
+      return s.adapter == p.source_info.adapter_id && s.id == p.source_info.id;
+    });
+    const auto t = std::find_if(targets.begin(), targets.end(), [&](const SimTarget& t) {
+      return t.adapter == p.target_info.adapter_id && t.id == p.target_info.id;
+    });
+    if (s == sources.end() || t == targets.end() ||
+        !can_drive(static_cast<std::size_t>(s - sources.begin()), static_cast<std::size_t>(t - targets.begin())))
+      return 87;
+    const auto mode_of = [&](uint32_t idx, uint32_t type, const Luid& adapter, uint32_t id) {
+      if (idx == kInvalidModeIndex) return true;
+      return idx < mode_count && modes[idx].info_type == type && modes[idx].adapter_id == adapter &&
+             modes[idx].id == id;
+    };
+    if (!mode_of(p.source_info.mode_info_idx, kModeInfoTypeSource, p.source_info.adapter_id, p.source_info.id) ||
+        !mode_of(p.target_info.mode_info_idx, kModeInfoTypeTarget, p.target_info.adapter_id, p.target_info.id))
+      return 87;
   }
   return 0;
 }

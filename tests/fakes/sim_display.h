@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ class SimDisplay : public display::DisplayApi {
   std::deque<int32_t> buffer_size_results;
   std::deque<int32_t> query_results;  // 122 makes the machine also grow by nothing
   std::deque<int32_t> set_config_results;
+  // Every supplied configuration (SDC_USE_SUPPLIED_DISPLAY_CONFIG) is refused with this code
+  // when not 0, after the queue above has had its say.
+  int32_t refuse_supplied = 0;
+  // One per accepted call that applies (SDC_APPLY), supplied or topology switch: false means
+  // accepted but nothing changes, as Wine 8 does. An empty queue means the change happens.
+  std::deque<bool> set_config_effects;
+  // Target index -> how many more target-name requests for it fail.
+  std::map<std::size_t, int> target_name_failures;
+  // Whether active paths report a target mode record besides their source mode.
+  bool target_modes = true;
 
   std::vector<SetConfigCall> set_calls;
   std::vector<std::chrono::milliseconds> sleeps;
@@ -70,6 +81,10 @@ class SimDisplay : public display::DisplayApi {
   // Helpers to build a machine quickly: a target with its own source, active at (x, y).
   std::size_t add_monitor(Luid adapter, uint32_t id, std::u16string device_path, std::u16string friendly,
                           uint32_t width, uint32_t height, int32_t x, int32_t y);
+
+  // A new LUID for an adapter, as after a driver update or a reboot: its name, sources and
+  // targets move along.
+  void change_adapter_luid(Luid from, Luid to);
 
   // The configuration as QueryDisplayConfig would report it.
   display::DisplayConfig config(uint32_t flags) const;
@@ -86,6 +101,8 @@ class SimDisplay : public display::DisplayApi {
 
  private:
   bool can_drive(std::size_t source, std::size_t target) const;
+  int32_t check_supplied(const display::PathInfo* paths, uint32_t path_count, const display::ModeInfo* modes,
+                         uint32_t mode_count) const;
   void apply_supplied(const display::PathInfo* paths, uint32_t path_count, const display::ModeInfo* modes,
                       uint32_t mode_count);
   void apply_topology(bool clone);

@@ -1,0 +1,1 @@
+zel_unit_test(app_tests SOURCES command_line_test.cpp diagnostics_test.cpp LIBS zel_app_core zel_sim_display)
