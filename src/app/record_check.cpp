@@ -29,15 +29,6 @@ std::vector<std::string> ccd_lines(const std::vector<PathInfo>& paths, const std
 
 namespace {
 
-// Characters shown as escapes: controls and the invisible format characters.
-bool is_printable(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
-  if (c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
-      (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB))
-    return false;
-  return true;
-}
-
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
@@ -48,26 +39,6 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-std::string debug_quoted(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t c;
-    i += decode_utf8(text, i, c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case 0: out += "\\0"; break;
-      default:
-        if (is_printable(c)) append_utf8(out, c);
-        else out += fmt::format("\\u{{{:x}}}", static_cast<uint32_t>(c));
-    }
-  }
-  return out + "\"";
-}
 
 void print_record_check(DisplayApi& api, Console& out, const std::string& record_path) {
   const auto loaded = record::load_icon_settings(record_path);

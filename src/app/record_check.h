@@ -14,9 +14,6 @@ namespace zel::app {
 std::vector<std::string> ccd_lines(const std::vector<display::PathInfo>& paths,
                                    const std::vector<display::ModeInfo>& modes);
 
-// Our debug notation of a text: in double quotes, with \" \\ \t \r \n \0 and \u{hex} escapes.
-std::string debug_quoted(std::string_view text);
-
 void print_record_check(display::DisplayApi& api, Console& out, const std::string& record_path);
 
 }  // namespace zel::app

@@ -13,31 +13,6 @@
 namespace zel::record {
 namespace {
 
-struct Range {
-  char32_t first, last;
-};
-
-// Characters a message shows as \u{…} rather than as themselves: format characters, private
-// use, non-characters and the common combining marks (which would fuse with the quote before
-// them). Control characters and white space other than the blank are tested apart.
-constexpr Range kShownAsCode[] = {
-    {0x00AD, 0x00AD},   {0x0300, 0x036F},   {0x0483, 0x0489},   {0x0591, 0x05BD},   {0x0600, 0x0605},
-    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
-    {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},
-    {0x2066, 0x206F},   {0x20D0, 0x20FF},   {0x302A, 0x302F},   {0x3099, 0x309A},   {0xE000, 0xF8FF},
-    {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-    {0x110BD, 0x110BD}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
-    {0xE0100, 0xE01EF}, {0xF0000, 0x10FFFF},
-};
-
-bool shown_as_code(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
-  if (c != U' ' && is_white_space(c)) return true;
-  if ((c & 0xFFFE) == 0xFFFE) return true;  // U+xFFFE and U+xFFFF on every plane
-  return std::any_of(std::begin(kShownAsCode), std::end(kShownAsCode),
-                     [c](const Range& r) { return c >= r.first && c <= r.last; });
-}
-
 std::string decimal(unsigned __int128 value) {
   std::string digits;
   do {
@@ -99,7 +74,7 @@ std::string found_phrase(const toml::node& value) {
     }
     case toml::node_type::floating_point:
       return fmt::format("floating point `{}`", float_text(value.as_floating_point()->get()));
-    case toml::node_type::string: return fmt::format("string {}", quoted_text(value.as_string()->get()));
+    case toml::node_type::string: return fmt::format("string {}", debug_quoted(value.as_string()->get()));
     case toml::node_type::array: return "sequence";
     default: return "map";  // tables and the three date-time kinds
   }
@@ -117,33 +92,38 @@ std::string integer_phrase(bool negative, unsigned __int128 magnitude) {
 std::string float_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  // Fixed notation with the fewest digits that read back as the same double; the smallest
-  // subnormal needs 3 + 323 + 1 characters.
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  if (text.find('.') == std::string::npos) text += ".0";
-  return text;
-}
-
-std::string quoted_text(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t c;
-    i += decode_utf8(text, i, c);
-    switch (c) {
-      case U'"': out += "\\\""; break;
-      case U'\\': out += "\\\\"; break;
-      case U'\t': out += "\\t"; break;
-      case U'\r': out += "\\r"; break;
-      case U'\n': out += "\\n"; break;
-      case 0: out += "\\0"; break;
-      default:
-        if (shown_as_code(c)) out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-        else append_utf8(out, c);
-    }
+  // The shortest digits that read back come from the scientific form ("1.5e-07"); fixed
+  // notation would print the exact binary value of a large number instead ("...8368").
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  std::string out;
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
   }
-  out += '"';
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (const char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::string_view exponent_text = text.substr(e + 1);
+  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+
+  // Digits before the decimal point: the first digit stands at 10^exponent.
+  const long before_point = static_cast<long>(exponent) + 1;
+  const long count = static_cast<long>(digits.size());
+  if (digits == "0") {
+    out += "0.0";
+  } else if (before_point <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-before_point), '0') + digits;
+  } else if (before_point >= count) {
+    out += digits + std::string(static_cast<std::size_t>(before_point - count), '0') + ".0";
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(before_point)) + "." +
+           digits.substr(static_cast<std::size_t>(before_point));
+  }
   return out;
 }
 

@@ -57,8 +57,6 @@ std::string found_phrase(const toml::node& value);
 std::string integer_phrase(bool negative, unsigned __int128 magnitude);
 // Shortest decimal that reads back as `value`, never with an exponent: 1920 gives "1920.0".
 std::string float_text(double value);
-// The text quoted and escaped for a message: "a\"b" gives "\"a\\\"b\"".
-std::string quoted_text(std::string_view text);
 
 // Key order for reading: ascending byte order of the key text, whatever the document order.
 std::vector<std::pair<std::string_view, const toml::node*>> sorted_entries(const toml::table& table);

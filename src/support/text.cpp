@@ -1,6 +1,41 @@
 #include "support/text.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include <fmt/format.h>
+
 namespace zel {
+
+namespace {
+
+struct Range {
+  char32_t first, last;
+};
+
+// Characters a message shows as \u{…} rather than as themselves: format characters, private
+// use, non-characters and the common combining marks (which would fuse with the quote before
+// them). Control characters and white space other than the blank are tested apart.
+constexpr Range kShownAsCode[] = {
+    {0x00AD, 0x00AD},   {0x0300, 0x036F},   {0x0483, 0x0489},   {0x0591, 0x05BD},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},
+    {0x2066, 0x206F},   {0x20D0, 0x20FF},   {0x302A, 0x302F},   {0x3099, 0x309A},   {0xE000, 0xF8FF},
+    {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    {0xE0100, 0xE01EF}, {0xF0000, 0x10FFFF},
+};
+
+bool shown_as_code(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  if (c != U' ' && is_white_space(c)) return true;
+  if ((c & 0xFFFE) == 0xFFFE) return true;  // U+xFFFE and U+xFFFF on every plane
+  return std::any_of(std::begin(kShownAsCode), std::end(kShownAsCode),
+                     [c](const Range& r) { return c >= r.first && c <= r.last; });
+}
+
+}  // namespace
+
 
 std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& out) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -151,6 +186,27 @@ std::string one_line(std::string_view text) {
   std::string out(text);
   for (char& c : out)
     if (c == '\n') c = ' ';
+  return out;
+}
+
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c;
+    i += decode_utf8(text, i, c);
+    switch (c) {
+      case U'"': out += "\\\""; break;
+      case U'\\': out += "\\\\"; break;
+      case U'\t': out += "\\t"; break;
+      case U'\r': out += "\\r"; break;
+      case U'\n': out += "\\n"; break;
+      case 0: out += "\\0"; break;
+      default:
+        if (shown_as_code(c)) out += fmt::format("\\u{{{:x}}}", static_cast<uint32_t>(c));
+        else append_utf8(out, c);
+    }
+  }
+  out += '"';
   return out;
 }
 

@@ -30,6 +30,11 @@ bool ascii_iends_with(std::string_view text, std::string_view suffix);
 // Replaces every line feed with one blank.
 std::string one_line(std::string_view text);
 
+// A text in double quotes for messages: \" \\ \t \r \n \0 escaped, and characters that would
+// not show (controls, white space other than the blank, format and private-use characters,
+// combining marks) as \u{hex}; everything else, Japanese included, as it is.
+std::string debug_quoted(std::string_view text);
+
 // Decodes one UTF-8 character at text[pos]; returns its length (1 for an invalid byte, whose
 // code point is then U+FFFD).
 std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& out);

@@ -35,7 +35,8 @@ with_box() {
   set -e
 }
 
-# Makes a record of the current configuration with the program's own capture code.
+# Makes a record of the current configuration with the program's own capture code; it must
+# read back as saved.
 #   make_record NAME PROGRAM WAIT [missing]  -> prints the record's Windows path
 make_record() {
   wrun maker "$HELPERS/record_maker.exe" "$ICONS_WIN" "$@"

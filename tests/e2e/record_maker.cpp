@@ -2,7 +2,8 @@
 // saves it as an icon record, as icon creation will.
 //   record_maker FOLDER NAME PROGRAM WAIT_SECS [missing]
 // "missing" renames the last stored monitor to a device path that is not connected.
-// Prints the record path (UTF-8); exit code 1 with the error text on failure.
+// Prints the record path (UTF-8); exit code 1 with the error text on failure, 3 when the saved
+// record does not read back as what was saved.
 #include <windows.h>
 
 #include <cstdio>
@@ -38,5 +39,7 @@ int wmain(int argc, wchar_t** argv) {
   settings.layout = std::move(*layout);
   const auto saved = zel::record::save_icon_settings(settings, std::filesystem::path(argv[1]));
   std::printf("%s\n", saved.ok() ? saved->c_str() : saved.error().c_str());
-  return saved.ok() ? 0 : 1;
+  if (!saved.ok()) return 1;
+  const auto loaded = zel::record::load_icon_settings(*saved);
+  return loaded.ok() && *loaded == settings ? 0 : 3;
 }

@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/record_check.h"
+#include "display/layout.h"
 #include "fakes/sim_display.h"
+#include "record/icon_settings.h"
 
 namespace zel::app {
-namespace {
-
-using display::MonitorInfo;
 
 struct StringConsole : Console {
   std::string text;
   void write(std::string_view s) override { text += s; }
 };
+
+namespace {
+
+using display::MonitorInfo;
 
 TEST(MonitorLines, InUseMainMonitorWithAllFields) {
   MonitorInfo m;
@@ -90,7 +95,7 @@ TEST(PrintDiagnostics, EmptyMachineAndEnumerationFailure) {
   EXPECT_EQ(out2.text, "\nZELアイコン作成 バージョン 1.0.0\n列挙失敗: QueryDisplayConfig 失敗 (31)\n");
 }
 
-TEST(RecordCheckText, CcdLinesAndQuoting) {
+TEST(RecordCheckText, CcdLines) {
   display::PathInfo p{};
   p.source_info.adapter_id.low = 0x3f0;
   p.source_info.id = 1;
@@ -109,9 +114,95 @@ TEST(RecordCheckText, CcdLinesAndQuoting) {
             (std::vector<std::string>{"src 000003f0:1 mode -1 -> tgt 000003f0:1100 mode 2 flags 1 sflags 1 tflags 1f",
                                       "mode 0: type 2 00000abc:1100"}));
   EXPECT_TRUE(ccd_lines({}, {}).empty());
-  EXPECT_EQ(debug_quoted("a\"b\\c\td\re\nf"), "\"a\\\"b\\\\c\\td\\re\\nf\"");
-  EXPECT_EQ(debug_quoted(std::string("x\0y", 3)), "\"x\\0y\"");
-  EXPECT_EQ(debug_quoted("モニター\x1b\u200b"), "\"モニター\\u{1b}\\u{200b}\"");
+}
+
+}  // namespace
+}  // namespace zel::app
+
+namespace zel::app {
+namespace {
+
+// A record captured on the simulated machine and saved where print_record_check can read it.
+class RecordCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zel-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    sim_.add_monitor({0x3f0, 0}, 4352, u"P-left", u"Left", 1920, 1080, 0, 0);
+    sim_.add_monitor({0x3f0, 0}, 1, u"P-right", u"Right", 1280, 1024, 1920, 0);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string save_capture(std::string created) {
+    auto layout = display::capture_layout(sim_);
+    EXPECT_TRUE(layout.ok());
+    record::IconSettings s{"確認", "C:\\launcher.exe", 3, std::move(created), *layout};
+    auto path = record::save_icon_settings(s, folder_);
+    EXPECT_TRUE(path.ok()) << path.error();
+    return *path;
+  }
+
+  std::string check(const std::string& path) {
+    StringConsole out;
+    print_record_check(sim_, out, path);
+    return out.text;
+  }
+
+  std::filesystem::path folder_;
+  test::SimDisplay sim_;
+};
+
+TEST_F(RecordCheck, MatchingRecordValidatesWithoutChangingAnything) {
+  const std::string text = check(save_capture(""));
+  EXPECT_EQ(text.substr(0, text.find("復元する構成:")),
+            "--- アイコン「確認」 (): 表示画面を拡張\n"
+            // Target 1 is numbered before target 4352 on the same adapter and connector.
+            "1: Right | 画面 1 | 1280x1024 pos=(1920, 0) | P-right\n"
+            "2: Left | 画面 2 | 1920x1080 pos=(0, 0) | P-left\n");
+  // The record was taken here, so rebuilding it gives the current configuration line for line.
+  const auto section = [&](const std::string& heading, const std::string& next) {
+    const auto begin = text.find(heading) + heading.size();
+    return text.substr(begin, text.find(next) - begin);
+  };
+  EXPECT_EQ(section("復元する構成:\n", "今の構成:"), section("今の構成:\n", "接続できる組み合わせ:"));
+  EXPECT_NE(section("今の構成:\n", "接続できる組み合わせ:").find("  src 000003f0:0 mode 0 -> tgt 000003f0:1100 mode "),
+            std::string::npos);
+  EXPECT_EQ(section("接続できる組み合わせ:\n", "今と同じ構成:"),
+            "  tgt 000003f0:1100 <- src 000003f0:0\n  tgt 000003f0:1 <- src 000003f0:1\n"
+            "  tgt 000003f0:1100 <- src 000003f0:1\n  tgt 000003f0:1 <- src 000003f0:0\n");
+  EXPECT_NE(text.find("\n今と同じ構成: true\n確認 (変更しない): Ok(true)\n"), std::string::npos);
+  ASSERT_EQ(sim_.set_calls.size(), 1u);
+  EXPECT_EQ(sim_.set_calls[0].flags, 0x460u);
+}
+
+TEST_F(RecordCheck, MissingMonitorReplacesStoredListAndFailsValidation) {
+  const std::string path = save_capture("2025-01-31 09:05:00");
+  sim_.targets[1].available = false;
+  sim_.active.pop_back();
+  const std::string text = check(path);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "--- アイコン「確認」 (2025-01-31 09:05:00): 表示画面を拡張");
+  EXPECT_NE(text.find("復元する構成:\n  アイコン作成時のモニターが見つかりません: Right\n今の構成:\n"), std::string::npos);
+  EXPECT_NE(text.find("今と同じ構成: false\n確認 (変更しない): Err(\"アイコン作成時のモニターが見つかりません: Right\")\n"),
+            std::string::npos);
+  EXPECT_TRUE(sim_.set_calls.empty());
+}
+
+TEST_F(RecordCheck, EmptyMachineListsNothingUnderItsHeadings) {
+  const std::string path = save_capture("");
+  sim_.targets.clear();
+  sim_.active.clear();
+  const std::string text = check(path);
+  EXPECT_NE(text.find("今の構成:\n  \n接続できる組み合わせ:\n  \n今と同じ構成: false\n"), std::string::npos);
+}
+
+TEST_F(RecordCheck, UnreadableRecordPrintsTheLoadErrorOnly) {
+  const std::string path = (folder_ / "none.zelicon").string();
+  const std::string text = check(path);
+  EXPECT_EQ(text.rfind("アイコンの設定を読み込めません (" + path + "): ", 0), 0u) << text;
+  EXPECT_EQ(text.find("---"), std::string::npos);
+  EXPECT_TRUE(sim_.set_calls.empty());
 }
 
 }  // namespace

@@ -55,5 +55,16 @@ TEST(Text, AsciiFoldingTouchesOnlyAToZ) {
   EXPECT_EQ(one_line("a\nb\n"), "a b ");
 }
 
+TEST(Text, DebugQuotedEscapesWhatWouldNotShow) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "\"\""},
+      {"a\"b\\c\td\re\nf", "\"a\\\"b\\\\c\\td\\re\\nf\""},
+      {std::string("x\0y", 3), "\"x\\0y\""},
+      {"モニター 2", "\"モニター 2\""},
+      {"\x1b\u200b\u3000\u00a0", "\"\\u{1b}\\u{200b}\\u{3000}\\u{a0}\""},
+  };
+  for (const auto& [text, quoted] : cases) EXPECT_EQ(debug_quoted(text), quoted) << text;
+}
+
 }  // namespace
 }  // namespace zel
