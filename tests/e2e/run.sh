@@ -86,5 +86,25 @@ messages=$(log_messages)
 check_contains "missing launcher: log on one line" "プログラムを起動できません: $gone " "$(tail -n 1 <<<"$messages")"
 check "missing launcher: restore logged first" "[壊れた起動] 表示構成はアイコン作成時と同じため変更なし" "$(head -n 1 <<<"$messages")"
 check "missing launcher: two log lines" 2 "$(wc -l <"$LOG_FILE")"
+rm -f "$LOG_FILE"
+
+# 6. A monitor moved since capture. Wine accepts every configuration and changes nothing, so
+# the whole retry road runs (4.5 s of pauses): the run counts as changed, logs the difference,
+# waits wait_secs and starts the launcher.
+moved=$(make_record "移動" "$launcher_win" 1)
+trap 'xrandr --output DUMMY1 --pos 1920x0 >/dev/null 2>&1; rm -rf "$WORK" "$E2E_DIR"' EXIT
+xrandr --output DUMMY1 --pos 0x1080
+sleep 0.5
+begin=$(date +%s%N)
+wrun moved "$EXE" --run "$moved"
+elapsed_ms=$((($(date +%s%N) - begin) / 1000000))
+xrandr --output DUMMY1 --pos 1920x0
+check "moved monitor: log" "[移動] 表示構成を変更しました
+[移動] 変更後の表示構成がアイコン作成時と一部異なります
+[移動] 起動しました: $launcher_win (ZELアイコン作成 1.0.0)" "$(log_messages)"
+check "moved monitor: paused for the retries and the wait" yes "$([ "$elapsed_ms" -ge 5500 ] && echo yes || echo "no ($elapsed_ms ms)")"
+for _ in $(seq 1 100); do [ -f "$started" ] && break; sleep 0.1; done
+check "moved monitor: launcher ran" yes "$([ -f "$started" ] && echo yes || echo no)"
+sleep 0.5
 
 finish
