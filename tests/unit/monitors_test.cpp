@@ -93,18 +93,11 @@ TEST(EnumerateMonitors, SkipsUnavailableAndNamelessTargetsAndMergesSources) {
 }
 
 TEST(EnumerateMonitors, LaterPathAsksAgainWhenFirstNameRequestFails) {
-  // The name request of target 0 fails once; the fake answers per call, so make the first path
-  // of that target unreadable by failing the whole request the first time only.
-  struct FlakyName : SimDisplay {
-    int failures_left = 1;
-    int32_t get_device_info(DeviceInfoHeader* r) override {
-      if (r->type == kGetTargetName && r->id == 0 && failures_left-- > 0) return 31;
-      return SimDisplay::get_device_info(r);
-    }
-  } sim;
+  SimDisplay sim;
   sim.adapters.push_back({kGpu, u"gpu"});
   sim.add_monitor(kGpu, 0, u"P0", u"Zero", 800, 600, 0, 0);
   sim.sources.push_back({kGpu, 1, u"\\\\.\\DISPLAY2", false});
+  sim.target_name_failures[0] = 1;  // the first path to target 0 gets no name
   const auto monitors = enumerate_monitors(sim);
   ASSERT_TRUE(monitors.ok());
   ASSERT_EQ(monitors->size(), 1u);
