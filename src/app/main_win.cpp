@@ -7,6 +7,7 @@
 #include "app/run_env_win.h"
 #include "app/run_mode.h"
 #include "display/win_display_api.h"
+#include "gui/window.h"
 #include "support/message_box.h"
 #include "support/text.h"
 
@@ -41,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const Command command = choose_command(arguments());
   switch (command.mode) {
     case Command::Mode::Window:
-      // The icon maker window is not part of this build yet.
+      gui::start_gui();
       break;
     case Command::Mode::Diagnostics:
       run_diagnostics(command.record_path);

@@ -11,6 +11,14 @@ std::vector<MonitorKey> monitor_keys(const std::vector<display::MonitorInfo>& mo
   return keys;
 }
 
+IconApp make_icon_app(const GuiServices& services) {
+  IconApp app;
+  app.services = services;
+  app.last_refresh = services.now();
+  refresh_monitors(app);
+  return app;
+}
+
 void refresh_monitors(IconApp& app) {
   app.last_refresh = app.services.now();
   std::vector<display::MonitorInfo> fresh;

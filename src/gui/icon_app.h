@@ -55,6 +55,9 @@ struct IconApp {
   GuiServices services;
 };
 
+// The state as the window starts: defaults, last_refresh now, then the first refresh.
+IconApp make_icon_app(const GuiServices& services);
+
 std::vector<MonitorKey> monitor_keys(const std::vector<display::MonitorInfo>& monitors);
 
 // Re-reads the monitors and regroups them; sets rows_changed when the monitor set differs.

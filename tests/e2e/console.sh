@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The entry point on the two-monitor harness: resources, --list, --check without a record,
-# --run without a record, and arguments that mean nothing.
+# --run without a record. (Arguments that mean nothing open the window: window.sh.)
 source "$(dirname "$0")/lib.sh"
 
 wrun probe "$HELPERS/resource_probe.exe" "$(winpath "$EXE")"
@@ -40,10 +40,5 @@ with_box run_alone ok --run
 check "--run alone: error box text" "アイコンの設定ファイルが指定されていません。アイコンを作成し直してください。" \
   "$(cat "$WORK/run_alone.box" 2>/dev/null)"
 check "--run alone: exit code" 0 "$(cat "$WORK/run_alone.rc")"
-
-# Arguments that mean nothing take the window path: no box and no console output.
-wrun unknown "$EXE" notes.txt /x
-check "unknown arguments: exit code" 0 "$(cat "$WORK/unknown.rc")"
-check "unknown arguments: no output" "" "$(cat "$WORK/unknown.out")"
 
 finish

@@ -1,0 +1,109 @@
+#include "gui/window_look.h"
+
+#include "gui/frame.h"
+
+namespace zel::gui {
+
+std::vector<FontFile> choose_window_fonts(const ReadWholeFile& read) {
+  std::vector<FontFile> fonts;
+  for (const char* candidate : kJapaneseFontCandidates) {
+    if (auto bytes = read(candidate)) {
+      fonts.push_back({"jp", std::move(*bytes)});
+      break;
+    }
+  }
+  // Korean comes right after "jp", or first when there is none.
+  if (auto bytes = read(kKoreanFont)) fonts.push_back({"ko", std::move(*bytes)});
+  return fonts;
+}
+
+std::optional<FontFile> choose_symbol_font(const ReadWholeFile& read) {
+  if (auto bytes = read(kSymbolFont)) return FontFile{"symbols", std::move(*bytes)};
+  return std::nullopt;
+}
+
+const char* fixed_text_glyphs() {
+  // Every character above ASCII in the window's own texts (labels, buttons, hover texts,
+  // statuses, the overview's words and the arrangement phrase); ASCII is added separately.
+  return "×…→ⓘ⚠、。「」あいえかがきくこさしじすずせそただつてでとどなにのはべまみめも"
+         "らりるれわをんァアィイエォカキクグコサシジスセタダチッデトドニバパフプポムメモャ"
+         "ョラリルレロン・ー一上不中今他位作使保像元入内再処出切列別力動参取台号各合同名否"
+         "在壊変失存定実度式張形待後得復成択押拒拡指挙接敗整既明時更書替未検構権機正照現理"
+         "用画番異直確示秒称管組続置者蔵行表製複見解設認読識起込選部配閉開間限面？";
+}
+
+WindowFonts::WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols)
+    : files_(std::move(files)), symbols_(std::move(symbols)) {}
+
+void WindowFonts::add_to(ImGuiIO& io) {
+  static const ImWchar kAscii[] = {0x0020, 0x007E, 0};
+  ImFontAtlas& atlas = *io.Fonts;
+
+  ImFontGlyphRangesBuilder fixed;
+  fixed.AddRanges(kAscii);
+  fixed.AddText(fixed_text_glyphs());
+  fixed.AddText(kNoticeText);
+  fixed_ranges_.clear();
+  fixed.BuildRanges(&fixed_ranges_);
+
+  // The body text also shows what the operator types and what Windows reports (names, error
+  // texts), so it carries the whole ranges.
+  ImFontGlyphRangesBuilder body;
+  body.AddRanges(atlas.GetGlyphRangesJapanese());
+  for (const FontFile& file : files_)
+    if (file.name == "ko") body.AddRanges(atlas.GetGlyphRangesKorean());
+  body.AddText(fixed_text_glyphs());
+  body_ranges_.clear();
+  body.BuildRanges(&body_ranges_);
+
+  ImFontGlyphRangesBuilder symbols;
+  symbols.AddText(kSymbolGlyphs);
+  symbol_ranges_.clear();
+  symbols.BuildRanges(&symbol_ranges_);
+
+  ImFont* body_font = nullptr;
+  for (const int pixels : kBakedSizes) {
+    const ImWchar* ranges = pixels == kBodyText ? body_ranges_.Data : fixed_ranges_.Data;
+    ImFont* font = nullptr;
+    for (FontFile& file : files_) {
+      ImFontConfig config;
+      config.FontDataOwnedByAtlas = false;  // one copy of the file serves every size
+      config.MergeMode = font != nullptr;   // the first font that has a glyph gives it
+      // Horizontal oversampling triples the atlas; CJK text at these sizes does not need it.
+      config.OversampleH = 1;
+      config.OversampleV = 1;
+      config.PixelSnapH = true;
+      ImFont* added = atlas.AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()),
+                                                 static_cast<float>(pixels), &config, ranges);
+      if (!font) font = added;
+    }
+    // The toolkit's own font comes last, for whatever the system fonts lack.
+    ImFontConfig own;
+    own.SizePixels = static_cast<float>(pixels);
+    own.MergeMode = font != nullptr;
+    ImFont* added = atlas.AddFontDefault(&own);
+    if (!font) font = added;
+    if (symbols_) {
+      ImFontConfig config;
+      config.FontDataOwnedByAtlas = false;
+      config.MergeMode = true;
+      config.OversampleH = 1;
+      config.OversampleV = 1;
+      config.PixelSnapH = true;
+      atlas.AddFontFromMemoryTTF(symbols_->bytes.data(), static_cast<int>(symbols_->bytes.size()),
+                                 static_cast<float>(pixels), &config, symbol_ranges_.Data);
+    }
+    if (pixels == kBodyText) body_font = font;
+  }
+  io.FontDefault = body_font;
+}
+
+void apply_window_style(ImGuiStyle& style) {
+  ImGui::StyleColorsLight(&style);
+  style.ItemSpacing = ImVec2(10.0f, 8.0f);
+  // Buttons, text fields and drag fields are one body line and two margins high: a vertical
+  // margin of 6.5 makes them 30 high, the minimum height of interactive widgets.
+  style.FramePadding = ImVec2(12.0f, (30.0f - static_cast<float>(kBodyText)) / 2.0f);
+}
+
+}  // namespace zel::gui

@@ -1,0 +1,70 @@
+// The window's fonts and style. Japanese and Korean system fonts are read whole, through a
+// seam so the choice is testable, and baked into the Dear ImGui atlas at the few pixel sizes
+// the panels use (font_of_size). Only the body size carries the full Japanese (and Korean)
+// range; the other sizes hold just the glyphs of the window's fixed texts, which keeps the
+// atlas small and the first frame fast.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+namespace zel::gui {
+
+// The bytes of a whole file, or nothing when it cannot be read.
+using ReadWholeFile = std::function<std::optional<std::string>(const std::string& path)>;
+
+struct FontFile {
+  std::string name;   // "jp" or "ko"
+  std::string bytes;  // handed to the toolkit untested
+};
+
+inline constexpr const char* kJapaneseFontCandidates[] = {
+    "C:\\Windows\\Fonts\\YuGothM.ttc", "C:\\Windows\\Fonts\\meiryo.ttc", "C:\\Windows\\Fonts\\msgothic.ttc"};
+inline constexpr const char* kKoreanFont = "C:\\Windows\\Fonts\\malgun.ttf";
+// Dear ImGui's own font has no symbols and the Japanese fonts lack "⚠": the system's symbol
+// font supplies the few symbols of the window's texts, after everything else.
+inline constexpr const char* kSymbolFont = "C:\\Windows\\Fonts\\seguisym.ttf";
+inline constexpr const char* kSymbolGlyphs = "…→ⓘ⚠×";
+
+// The fonts in family order: the first Japanese candidate that reads, then the Korean font,
+// each only when it could be read. Files after the first readable candidate are not read.
+std::vector<FontFile> choose_window_fonts(const ReadWholeFile& read);
+// The symbol font, when it can be read.
+std::optional<FontFile> choose_symbol_font(const ReadWholeFile& read);
+
+// The baked pixel sizes, in the order font_of_size looks them up.
+inline constexpr int kBakedSizes[] = {13, 14, 15, 16, 17, 19, 22, 30};
+
+// The notice of the top band; its glyphs are baked at every size.
+inline constexpr const char* kNoticeText = "作成したアイコンを開くと、保存した表示構成に切り替えてからランチャーを起動します。";
+
+// Every non-ASCII character of the window's fixed texts.
+const char* fixed_text_glyphs();
+
+// Owns what the atlas points into until it is built: the font bytes and the glyph ranges.
+class WindowFonts {
+ public:
+  WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols);
+  WindowFonts(const WindowFonts&) = delete;
+  WindowFonts& operator=(const WindowFonts&) = delete;
+
+  // Adds one font per baked size (the families merged in order, then the toolkit's own font,
+  // then the symbols) and makes the body size the default font.
+  void add_to(ImGuiIO& io);
+
+ private:
+  std::vector<FontFile> files_;
+  std::optional<FontFile> symbols_;
+  ImVector<ImWchar> body_ranges_;
+  ImVector<ImWchar> fixed_ranges_;
+  ImVector<ImWchar> symbol_ranges_;
+};
+
+// Light theme, spacing 10 x 8, button margins 12 wide and frames 30 high at the body size.
+void apply_window_style(ImGuiStyle& style);
+
+}  // namespace zel::gui

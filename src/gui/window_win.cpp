@@ -1,0 +1,451 @@
+// The icon maker window on Windows: a Win32 window with a WGL context, Dear ImGui's Win32 and
+// OpenGL3 backends, and a message loop that sleeps between frames.
+//
+// [SECTION] Owned handles
+// [SECTION] Window icon
+// [SECTION] The application state
+// [SECTION] Window procedure and frames
+// [SECTION] start_gui
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_win32.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/diagnostics.h"
+#include "display/win_display_api.h"
+#include "gui/create_icon_win.h"
+#include "gui/file_dialog_win.h"
+#include "gui/frame.h"
+#include "gui/frame_panels.h"
+#include "gui/icon_app.h"
+#include "gui/settings.h"
+#include "gui/window.h"
+#include "gui/window_icon.h"
+#include "gui/window_icon_win.h"
+#include "gui/window_look.h"
+#include "resource_ids.h"
+#include "support/files.h"
+#include "support/log.h"
+#include "support/message_box.h"
+#include "support/paths.h"
+#include "support/result.h"
+#include "support/win_text.h"
+
+extern IMGUI_IMPL_API LRESULT ImGui_ImplWin32_WndProcHandler(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+namespace zel::gui {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"zel-icon";
+constexpr SIZE kInnerSize{860, 700};
+constexpr SIZE kMinimumInnerSize{760, 520};
+// Frames discarded in a row before one is shown anyway, so a panel that asks for a redraw in
+// every frame cannot keep the window from ever showing one.
+constexpr int kMaxDiscards = 3;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Owned handles
+//-----------------------------------------------------------------------------
+
+class WindowClass {
+ public:
+  explicit WindowClass(HINSTANCE instance) : instance_(instance) {}
+  WindowClass(const WindowClass&) = delete;
+  WindowClass& operator=(const WindowClass&) = delete;
+  ~WindowClass() {
+    if (registered_) UnregisterClassW(kWindowClass, instance_);
+  }
+  bool register_class(WNDPROC procedure) {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof(c);
+    c.style = CS_OWNDC;  // the GL context keeps the window's device context
+    c.lpfnWndProc = procedure;
+    c.hInstance = instance_;
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.lpszClassName = kWindowClass;
+    registered_ = RegisterClassExW(&c) != 0;
+    return registered_;
+  }
+
+ private:
+  HINSTANCE instance_;
+  bool registered_ = false;
+};
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window() {
+    if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
+  }
+  void reset(HWND handle) { handle_ = handle; }
+  HWND get() const { return handle_; }
+
+ private:
+  HWND handle_ = nullptr;
+};
+
+class GlContext {
+ public:
+  GlContext() = default;
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+  ~GlContext() {
+    if (context_) {
+      wglMakeCurrent(nullptr, nullptr);
+      wglDeleteContext(context_);
+    }
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+
+  Result<void> create(HWND window) {
+    window_ = window;
+    dc_ = GetDC(window);
+    if (!dc_) return err(last_error("GetDC"));
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    const int chosen = ChoosePixelFormat(dc_, &format);
+    if (chosen == 0) return err(last_error("ChoosePixelFormat"));
+    if (!SetPixelFormat(dc_, chosen, &format)) return err(last_error("SetPixelFormat"));
+    context_ = wglCreateContext(dc_);
+    if (!context_) return err(last_error("wglCreateContext"));
+    if (!wglMakeCurrent(dc_, context_)) return err(last_error("wglMakeCurrent"));
+    return {};
+  }
+  HDC dc() const { return dc_; }
+
+  static std::string last_error(const char* call) {
+    return fmt::format("{}: {}", call, files::system_error_text(static_cast<int>(GetLastError())));
+  }
+
+ private:
+  HWND window_ = nullptr;
+  HDC dc_ = nullptr;
+  HGLRC context_ = nullptr;
+};
+
+// The toolkit and its two backends, shut down in reverse order.
+class ImGuiSession {
+ public:
+  ImGuiSession() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+  }
+  ImGuiSession(const ImGuiSession&) = delete;
+  ImGuiSession& operator=(const ImGuiSession&) = delete;
+  ~ImGuiSession() {
+    if (opengl_) ImGui_ImplOpenGL3_Shutdown();
+    if (win32_) ImGui_ImplWin32_Shutdown();
+    ImGui::DestroyContext();
+  }
+  Result<void> start(HWND window) {
+    win32_ = ImGui_ImplWin32_Init(window);
+    if (!win32_) return err(std::string("ImGui_ImplWin32_Init failed"));
+    opengl_ = ImGui_ImplOpenGL3_Init();
+    if (!opengl_) return err(std::string("ImGui_ImplOpenGL3_Init failed"));
+    return {};
+  }
+
+ private:
+  bool win32_ = false;
+  bool opengl_ = false;
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] Window icon
+//-----------------------------------------------------------------------------
+
+std::string_view embedded_png(HINSTANCE instance) {
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_WINDOW_ICON_PNG), RT_RCDATA);
+  if (!found) return {};
+  HGLOBAL loaded = LoadResource(instance, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return {};
+  return std::string_view(static_cast<const char*>(bytes), SizeofResource(instance, found));
+}
+
+// The embedded PNG as the window icon; nothing when it cannot be decoded.
+UniqueIcon window_icon(HINSTANCE instance) {
+  const auto pixels = decode_window_icon(embedded_png(instance));
+  return pixels ? make_window_icon(*pixels) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The application state
+//-----------------------------------------------------------------------------
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+  auto bytes = files::read_file(path_from_utf8(path));
+  if (!bytes) return std::nullopt;
+  return std::move(bytes).value();
+}
+
+std::chrono::steady_clock::time_point steady_now() { return std::chrono::steady_clock::now(); }
+
+// Everything the window owns beside its handles; lives for the whole of start_gui.
+struct Machine {
+  display::WinDisplayApi display;
+  WinIconCreation creation;
+};
+
+// Fonts, look and the first monitor reading. Runs once, before the first frame.
+IconApp create_app(Machine& machine, std::unique_ptr<WindowFonts>& fonts) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the window stores nothing between runs
+  io.LogFilename = nullptr;
+  // The loop sleeps while nothing happens; a blinking caret would need a frame every half second.
+  io.ConfigInputTextCursorBlink = false;
+  fonts = std::make_unique<WindowFonts>(choose_window_fonts(read_whole_file), choose_symbol_font(read_whole_file));
+  fonts->add_to(io);
+  apply_window_style(ImGui::GetStyle());
+  return make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation});
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Window procedure and frames
+//-----------------------------------------------------------------------------
+
+struct Loop {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+  IconApp* app = nullptr;
+  bool backend = false;        // Dear ImGui's Win32 backend takes messages
+  bool ready = false;          // the first frame may be drawn
+  bool in_frame = false;       // a frame is being built (a dialog or box may be open inside it)
+  bool close_pending = false;  // a close that came while a frame was being built
+  bool closed = false;
+  int discarded = 0;
+};
+
+Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
+
+// The requests of the frame. A frame that asked to be redrawn at once is not shown.
+FrameRequests draw_frame(Loop& loop) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplWin32_NewFrame();
+  ImGui::NewFrame();
+  loop.in_frame = true;
+  root_frame(*loop.app);
+  loop.in_frame = false;
+  ImGui::Render();
+  FrameRequests requests = std::exchange(frame_requests(), FrameRequests{});
+  if (requests.redraw_now && loop.discarded < kMaxDiscards) {
+    ++loop.discarded;
+    return requests;
+  }
+  loop.discarded = 0;
+  requests.redraw_now = false;
+  const ImGuiIO& io = ImGui::GetIO();
+  glViewport(0, 0, static_cast<GLsizei>(io.DisplaySize.x), static_cast<GLsizei>(io.DisplaySize.y));
+  glClearColor(8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  SwapBuffers(loop.dc);
+  return requests;
+}
+
+bool is_input(UINT message) {
+  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         message == WM_MOUSELEAVE || message == WM_SETCURSOR;
+}
+
+bool changes_button_or_key(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN: case WM_XBUTTONUP: case WM_XBUTTONDBLCLK:
+    case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Outer size for an inner size, by the window's own frame.
+SIZE outer_size(HWND window, SIZE inner) {
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  return SIZE{inner.cx + (outer.right - outer.left) - client.right, inner.cy + (outer.bottom - outer.top) - client.bottom};
+}
+
+LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Loop* loop = g_loop;
+  // While a frame is being built (a file dialog or message box inside it), the window takes
+  // no input and draws nothing: the frame must finish first.
+  const bool busy = loop && loop->in_frame;
+  if (loop && loop->backend && !(busy && is_input(message)) &&
+      ImGui_ImplWin32_WndProcHandler(window, message, wparam, lparam))
+    return TRUE;
+  switch (message) {
+    case WM_GETMINMAXINFO:
+      if (loop && loop->ready) {
+        const SIZE minimum = outer_size(window, kMinimumInnerSize);
+        reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
+        return 0;
+      }
+      break;
+    case WM_SIZE:
+      // Redraw while the operator drags the frame (the loop waits inside the system's sizing).
+      if (loop && loop->ready && !busy && wparam != SIZE_MINIMIZED) {
+        const FrameRequests requests = draw_frame(*loop);
+        if (requests.redraw_now) draw_frame(*loop);
+      }
+      return 0;
+    case WM_PAINT:
+      ValidateRect(window, nullptr);  // the loop draws the next frame after its messages
+      return 0;
+    case WM_CLOSE:
+      if (busy) {
+        loop->close_pending = true;
+        return 0;
+      }
+      break;  // DefWindowProc destroys the window
+    case WM_DESTROY:
+      if (loop) loop->closed = true;
+      PostQuitMessage(0);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xfff0) == SC_KEYMENU) return 0;  // no menu bar behind Alt
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Waits for messages or the next requested frame; returns when the window has closed.
+void run_loop(Loop& loop) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point next_frame = Clock::now();
+  bool more_messages = false;  // left in the queue for the next frame
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    if (!more_messages && next_frame > now) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_frame - now).count();
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(wait, INFINITE - 1)), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+    }
+    more_messages = false;
+    bool had_messages = false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+      had_messages = true;
+      // Dear ImGui keeps only the current state of buttons and keys: a press and its release
+      // in one batch would never be seen. Each change gets a frame of its own.
+      if (changes_button_or_key(message.message)) {
+        more_messages = true;
+        break;
+      }
+    }
+    if (loop.closed) return;
+    if (!had_messages && Clock::now() < next_frame) continue;
+
+    const FrameRequests requests = draw_frame(loop);
+    const Clock::time_point drawn = Clock::now();
+    if (loop.close_pending) {
+      loop.close_pending = false;
+      PostMessageW(loop.window, WM_CLOSE, 0, 0);
+    }
+    next_frame = requests.repaint_after ? drawn + *requests.repaint_after : Clock::time_point::max();
+    // Dear ImGui settles some state (hover after a click, sizes) one frame late: a frame
+    // without input follows every frame that took some.
+    if (requests.redraw_now || had_messages) next_frame = drawn;
+  }
+}
+
+Result<void> open_window(HINSTANCE instance, Window& window, GlContext& gl, ImGuiSession& session) {
+  const std::wstring title = widen(fmt::format("ZELアイコン作成  (バージョン {})", app::kVersion));
+  window.reset(CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                               kInnerSize.cx, kInnerSize.cy, nullptr, nullptr, instance, nullptr));
+  if (!window.get()) return err(GlContext::last_error("CreateWindowExW"));
+  // Inner size 860 x 700 by the frame the window really has, centred on the main monitor.
+  const SIZE outer = outer_size(window.get(), kInnerSize);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  SetWindowPos(window.get(), nullptr, work.left + (work.right - work.left - outer.cx) / 2,
+               work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  ZEL_TRY(gl.create(window.get()));
+  ZEL_TRY(session.start(window.get()));
+  return {};
+}
+
+}  // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] start_gui
+//-----------------------------------------------------------------------------
+
+void start_gui() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const UniqueIcon icon = window_icon(instance);  // outlives the window that shows it
+  WindowClass window_class(instance);
+  Window window;
+  GlContext gl;
+  Loop loop;
+  Machine machine;
+  std::unique_ptr<WindowFonts> fonts;
+  std::optional<IconApp> app;
+
+  g_loop = &loop;
+  Result<void> opened = window_class.register_class(window_procedure)
+                            ? Result<void>{}
+                            : Result<void>(err(GlContext::last_error("RegisterClassExW")));
+  std::optional<ImGuiSession> session;
+  if (opened) {
+    session.emplace();
+    opened = open_window(instance, window, gl, *session);
+  }
+  if (!opened) {
+    g_loop = nullptr;
+    write_log(fmt::format("画面を表示できません: {}", opened.error()));
+    show_error(fmt::format("画面を表示できません。\n{}", opened.error()));
+    return;
+  }
+  loop.backend = true;
+  if (icon) {
+    SendMessageW(window.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
+    SendMessageW(window.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+  }
+
+  app.emplace(create_app(machine, fonts));
+  loop.window = window.get();
+  loop.dc = gl.dc();
+  loop.app = &*app;
+  window_hooks() = WindowHooks{run_launcher_dialog, [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
+
+  ShowWindow(window.get(), SW_SHOWDEFAULT);
+  loop.ready = true;
+  run_loop(loop);
+
+  loop.ready = false;
+  loop.backend = false;
+  window_hooks() = WindowHooks{};
+  g_loop = nullptr;
+  // The session goes before the GL context it draws with (members are destroyed in reverse).
+  session.reset();
+}
+
+}  // namespace zel::gui

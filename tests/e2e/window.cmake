@@ -1,0 +1,8 @@
+# The icon maker window end to end: its place on the screen, its colours, an icon created
+# through it, and "閉じる". The probe lands beside box_helper, where the scripts look for
+# their helpers.
+add_executable(window_probe window_probe.cpp)
+target_link_options(window_probe PRIVATE -municode)
+target_link_libraries(window_probe PRIVATE user32)
+
+zel_e2e_test(e2e_window window.sh)

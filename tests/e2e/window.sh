@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The icon maker window on the two-monitor harness: opened without arguments it sits centred
+# on the main monitor with its colours; an icon created through its fields ends in a record
+# beside the program and a shortcut on the desktop; "閉じる" ends the program with 0. Arguments
+# that mean nothing open it as well.
+source "$(dirname "$0")/lib.sh"
+
+# A copy of the program in a folder of this test, so its "icons" folder is ours.
+app_dir="$E2E_DIR/app"
+mkdir -p "$app_dir"
+cp "$EXE" "$app_dir/zel-icon.exe"
+app_win="C:\\zel-e2e-$$\\app\\zel-icon.exe"
+cp "$LAUNCHER_EXE" "$E2E_DIR/launcher.exe"
+launcher_win="C:\\zel-e2e-$$\\launcher.exe"
+name="E2E-$$"
+desktop="$DRIVE_C/users/$(id -un)/Desktop"
+# Wine has no symbol font: the warning sign comes from the one the window tries last.
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+symbols="$DRIVE_C/windows/Fonts/seguisym.ttf"
+if [ -f "$dejavu" ] && [ ! -e "$symbols" ]; then cp "$dejavu" "$symbols"; else symbols=; fi
+
+shot() { import -window root "$WORK/$1.png"; }
+# Pixels of exactly one colour inside a rectangle of a screenshot.
+#   count_colour SHOT WxH+X+Y 'rgb(r,g,b)'
+count_colour() {
+  convert "$WORK/$1.png" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# The bounding box "W H X Y" of one colour inside a rectangle, in screen pixels.
+colour_box() {
+  local box
+  box=$(convert "$WORK/$1.png" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%@' info:)
+  local offset_x offset_y
+  IFS='x+' read -r _ _ offset_x offset_y <<<"$2"
+  IFS='x+' read -r w h x y <<<"$box"
+  echo "$w $h $((x + offset_x)) $((y + offset_y))"
+}
+click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+"$WINE" "$app_win" >"$WORK/window.out" 2>"$WORK/window.err" </dev/null &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$WORK" "$E2E_DIR" ${symbols:+"$symbols"}' EXIT
+
+# 1. Place and size: client 860 x 700, the whole window centred on the 1920 x 1080 main monitor.
+wrun probe "$HELPERS/window_probe.exe" 20000
+read -r cx cy cw ch wx wy ww wh <<<"$(tr -d '\r' <"$WORK/probe.out")"
+check "window found" yes "$([ -n "${cx:-}" ] && echo yes || echo no)"
+[ -n "${cx:-}" ] || finish
+check "client size" "860x700" "${cw}x${ch}"
+check "centred horizontally" "$(((1920 - ww) / 2))" "$wx"
+check "centred vertically" "$(((1080 - wh) / 2))" "$wy"
+client="${cw}x${ch}+${cx}+${cy}"
+
+# 2. Colours: the top band and the create button (the default name keeps the button enabled).
+band=0
+for _ in $(seq 1 50); do
+  shot start
+  band=$(count_colour start "$client" 'rgb(234,240,250)')
+  [ "$band" -gt 10000 ] && break
+  sleep 0.2
+done
+check "top band drawn in RGB(234,240,250)" yes "$([ "$band" -gt 10000 ] && echo yes || echo "no ($band)")"
+bottom="${cw}x160+${cx}+$((cy + ch - 160))"
+button=$(count_colour start "$bottom" 'rgb(40,100,200)')
+check "create button filled with RGB(40,100,200)" yes "$([ "$button" -gt 3000 ] && echo yes || echo "no ($button)")"
+warning=$(count_colour start "$bottom" 'rgb(200,90,0)')
+check "missing default launcher: warning shown" yes "$([ "$warning" -gt 0 ] && echo yes || echo no)"
+
+# 3. An idle window draws about one frame in 2 s: almost no processor time.
+before=$(cpu_ticks "$pid")
+sleep 6
+idle=$(($(cpu_ticks "$pid") - before))
+check "idle window does not spin" yes "$([ "$idle" -lt 150 ] && echo yes || echo "no ($idle ticks in 6 s)")"
+
+# 4. The fields, found from the create button: the name field left of it, the launcher field
+# two rows above (rows of 30, 30 and 36 with 8 between), "参照…" above the button.
+read -r bw bh bx by <<<"$(colour_box start "$bottom" 'rgb(40,100,200)')"
+field_x=$((bx - 120))
+row1_y=$((by - 61))
+click "$field_x" "$row1_y"
+xdotool key ctrl+a
+xdotool type --delay 30 "$launcher_win"
+sleep 0.5
+shot typed
+warning=$(count_colour typed "$bottom" 'rgb(200,90,0)')
+check "existing launcher typed: no warning" 0 "$warning"
+
+# Creates the icon and answers the information box: $WORK/NAME.box.
+create() {
+  click $((bx + bw / 2)) $((by + bh / 2))
+  set +e
+  "$WINE" "$HELPERS/box_helper.exe" "$CAPTION" ok "$(winpath "$WORK/$1.box")" 20000 \
+    "アイコンがデスクトップに作成されました" >/dev/null 2>&1 </dev/null
+  set -e
+  xdotool mousemove "$((cx + cw / 2))" "$((cy + ch / 2))"  # away from the button and its hover text
+  sleep 0.5
+}
+
+# 5. "参照…" opens the file dialog on the typed launcher; taking that file makes its stem the
+# icon name.
+click $((bx + 30)) "$row1_y"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog.box")" 20000 >/dev/null 2>&1 </dev/null
+dialog_rc=$?
+set -e
+check "file dialog opened with its title" 0 "$dialog_rc"
+sleep 0.5
+create chosen
+box=$(cat "$WORK/chosen.box" 2>/dev/null || true)
+check_contains "chosen file: its stem is the icon name" "アイコン名: launcher
+" "$box"
+check_contains "chosen file: the launcher" "ランチャー: $launcher_win" "$box"
+check "chosen file: record beside the program" yes "$([ -f "$app_dir/icons/launcher.zelicon" ] && echo yes || echo no)"
+rm -f "$desktop/launcher.lnk"
+
+# 6. A typed name: the record beside the program, the shortcut on the desktop, the box.
+click "$field_x" $((by + bh / 2))
+xdotool key ctrl+a
+xdotool type --delay 30 "$name"
+sleep 0.3
+create typed_name
+box=$(cat "$WORK/typed_name.box" 2>/dev/null || true)
+check_contains "information box: name" "アイコン名: $name" "$box"
+check_contains "information box: launcher" "ランチャー: $launcher_win" "$box"
+check_contains "information box: waiting time" "待機時間: 3 秒" "$box"
+check "record file beside the program" yes "$([ -f "$app_dir/icons/$name.zelicon" ] && echo yes || echo no)"
+check "shortcut on the desktop" yes "$([ -f "$desktop/$name.lnk" ] && echo yes || echo no)"
+shot created
+green=$(count_colour created "$bottom" 'rgb(20,120,40)')
+check "success status in green" yes "$([ "$green" -gt 0 ] && echo yes || echo no)"
+rm -f "$desktop/$name.lnk"
+
+# 7. "閉じる" at the right end of the status row: the program ends with 0.
+click $((cx + cw - 8 - 37)) $((cy + ch - 2 - 6 - 15))
+rc=timeout
+for _ in $(seq 1 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    set +e
+    wait "$pid"
+    rc=$?
+    set -e
+    break
+  fi
+  sleep 0.1
+done
+check "閉じる ends the program with 0" 0 "$rc"
+
+# 8. Arguments that mean nothing open the window too; its own close button ends it with 0.
+"$WINE" "$app_win" notes.txt /x >"$WORK/unknown.out" 2>"$WORK/unknown.err" </dev/null &
+pid=$!
+wrun unknown_probe "$HELPERS/window_probe.exe" 20000 close
+check "unknown arguments: the window opens" 0 "$(cat "$WORK/unknown_probe.rc")"
+set +e
+wait "$pid"
+rc=$?
+set -e
+check "unknown arguments: closed with 0" 0 "$rc"
+check "unknown arguments: no output" "" "$(cat "$WORK/unknown.out")"
+# Screenshots for a look by eye: ZEL_E2E_SHOTS=folder.
+if [ -n "${ZEL_E2E_SHOTS:-}" ]; then cp "$WORK"/*.png "$ZEL_E2E_SHOTS"/; fi
+
+finish

@@ -1,0 +1,1 @@
+zel_unit_test(overview_tests SOURCES overview_test.cpp LIBS zel_gui_overview zel_sim_display)

@@ -1,0 +1,167 @@
+// Whole frames of the window in a headless Dear ImGui context on the simulated machine.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "fakes/sim_display.h"
+#include "gui/frame.h"
+#include "gui/frame_panels.h"
+#include "gui/panels.h"
+#include "gui/settings.h"
+#include "gui/window_look.h"
+
+namespace zel::gui {
+namespace {
+
+using namespace std::chrono_literals;
+using test::SimDisplay;
+
+constexpr display::Luid kGpu{0x3f0, 0};
+const ImVec2 kWindow{860.0f, 700.0f};
+
+std::chrono::steady_clock::time_point g_now{std::chrono::hours(1000)};
+std::chrono::steady_clock::time_point fake_now() { return g_now; }
+
+class WindowFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = kWindow;
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    apply_window_style(ImGui::GetStyle());
+    frame_requests() = FrameRequests{};
+
+    sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
+    sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
+    sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
+    app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
+  }
+  void TearDown() override {
+    ImGui::DestroyContext();
+    window_hooks() = WindowHooks{};
+    frame_requests() = FrameRequests{};
+  }
+
+  // One frame as the window loop draws it; returns its requests.
+  FrameRequests frame() {
+    ImGui::NewFrame();
+    root_frame(app);
+    ImGui::Render();
+    return std::exchange(frame_requests(), FrameRequests{});
+  }
+
+  // Frames until one asks for no redraw; fails after a few.
+  void settle() {
+    for (int i = 0; i < 4; ++i)
+      if (!frame().redraw_now) return;
+    ADD_FAILURE() << "the frame keeps asking to be drawn again";
+  }
+
+  void click(ImVec2 at) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+  }
+
+  // The centre of "閉じる": at the right end of the status row, above the panel's 6 of
+  // space and 2 of margin.
+  static ImVec2 close_button_centre() {
+    ImGui::NewFrame();
+    const float width = ImGui::CalcTextSize("閉じる").x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    ImGui::EndFrame();
+    return ImVec2(kWindow.x - 8.0f - width / 2.0f, kWindow.y - 2.0f - 6.0f - 15.0f);
+  }
+
+  SimDisplay sim;
+  IconApp app;
+};
+
+TEST_F(WindowFrame, EveryFrameAsksForTheTwoSecondRepaintAndTheLayoutSettles) {
+  const FrameRequests first = frame();
+  EXPECT_EQ(first.repaint_after, std::chrono::milliseconds(2000));
+  // The panels learn their heights and the overview clears rows_changed: drawn again at once.
+  EXPECT_TRUE(first.redraw_now);
+  EXPECT_FALSE(app.rows_changed);
+  settle();
+  const FrameRequests later = frame();
+  EXPECT_EQ(later.repaint_after, std::chrono::milliseconds(2000));
+  EXPECT_FALSE(later.redraw_now);
+}
+
+TEST_F(WindowFrame, ResizingTheWindowLaysItOutAgain) {
+  settle();
+  for (const ImVec2 size : {ImVec2(760.0f, 520.0f), ImVec2(0.0f, 0.0f) /* minimised */, ImVec2(200.0f, 100.0f),
+                            ImVec2(1920.0f, 1080.0f)}) {
+    SCOPED_TRACE(size.x);
+    ImGui::GetIO().DisplaySize = size;
+    settle();
+    EXPECT_FALSE(frame().redraw_now);
+  }
+}
+
+TEST_F(WindowFrame, MonitorsAreReadAgainOnceTwoSecondsHavePassed) {
+  settle();
+  const auto start = app.last_refresh;
+  sim.active[1].width = 1600;
+
+  g_now = start + 1900ms;
+  frame();
+  EXPECT_EQ(app.last_refresh, start);
+  EXPECT_EQ(app.monitors[1].resolution, (std::pair<uint32_t, uint32_t>{1280, 1024}));
+
+  g_now = start + 2000ms;
+  const FrameRequests requests = frame();
+  EXPECT_EQ(app.last_refresh, g_now);
+  EXPECT_EQ(app.monitors[1].resolution, (std::pair<uint32_t, uint32_t>{1600, 1024}));
+  // The changed monitor set is shown in a frame drawn again at once.
+  EXPECT_TRUE(requests.redraw_now);
+  EXPECT_FALSE(app.rows_changed);
+}
+
+TEST_F(WindowFrame, NoMonitorsAndAFailedReadingStillDraw) {
+  sim.query_results = {31};
+  refresh_monitors(app);
+  ASSERT_TRUE(app.rows.empty());
+  settle();
+  EXPECT_TRUE(app.status && app.status->is_error);
+  // Without monitors the overview keeps its flag for the first frame that shows a table.
+  EXPECT_TRUE(app.rows_changed);
+}
+
+TEST_F(WindowFrame, CloseButtonAsksTheWindowToClose) {
+  int closes = 0;
+  window_hooks().close_window = [&] { ++closes; };
+  settle();
+  click(close_button_centre());
+  EXPECT_EQ(closes, 1);
+  // Hovering elsewhere and clicking the middle of the window does not close it.
+  click(ImVec2(kWindow.x / 2.0f, kWindow.y / 2.0f));
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(WindowFrame, CloseButtonStaysReachableBehindALongStatus) {
+  int closes = 0;
+  window_hooks().close_window = [&] { ++closes; };
+  app.status = StatusLine{true, std::string(400, 'E')};
+  settle();
+  click(close_button_centre());
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(WindowFrame, CloseWithoutAWindowDoesNothing) {
+  settle();
+  click(close_button_centre());  // no hook: nothing to call, nothing breaks
+  EXPECT_FALSE(frame().redraw_now);
+}
+
+}  // namespace
+}  // namespace zel::gui
