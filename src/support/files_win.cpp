@@ -8,30 +8,11 @@
 
 #include "support/files.h"
 #include "support/text.h"
+#include "support/win_handle.h"
 
 namespace zel::files {
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() {
-    if (valid()) ::CloseHandle(h_);
-  }
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  // Closes now so that a failing close is reported; returns the error code or 0.
-  DWORD close() {
-    const HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    return ::CloseHandle(h) ? 0 : ::GetLastError();
-  }
-
- private:
-  HANDLE h_;
-};
 
 Err<std::string> error_from(DWORD code) { return err(system_error_text(static_cast<int>(code))); }
 Err<std::string> last_error() { return error_from(::GetLastError()); }
@@ -75,9 +56,9 @@ std::string system_error_text(int code) {
 }
 
 Result<std::string> read_file(const std::filesystem::path& path) {
-  Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return last_error();
+  if (!file) return last_error();
   std::string bytes;
   char buffer[64 * 1024];
   for (;;) {
@@ -112,10 +93,10 @@ Result<void> replace_file(const std::filesystem::path& path, std::string_view co
     if (raw == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return last_error();
   }
   if (raw == INVALID_HANDLE_VALUE) return last_error();
-  Handle file(raw);
+  UniqueHandle file(raw);
 
   const auto fail = [&](Err<std::string> error) {
-    if (file.valid()) file.close();
+    file.close();
     ::DeleteFileW(temp.c_str());
     return error;
   };

@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "support/win_handle.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,20 +30,6 @@ namespace {
 // [SECTION] platform
 #ifdef _WIN32
 
-class UniqueHandle {
- public:
-  explicit UniqueHandle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() {
-    if (h_) CloseHandle(h_);
-  }
-  explicit operator bool() const { return h_ != nullptr; }
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
 
 std::optional<std::filesystem::path> program_data() {
   const wchar_t* name = L"ProgramData";
