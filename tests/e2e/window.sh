@@ -14,10 +14,6 @@ cp "$LAUNCHER_EXE" "$E2E_DIR/launcher.exe"
 launcher_win="C:\\zel-e2e-$$\\launcher.exe"
 name="E2E-$$"
 desktop="$DRIVE_C/users/$(id -un)/Desktop"
-# Wine has no symbol font: the warning sign comes from the one the window tries last.
-dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-symbols="$DRIVE_C/windows/Fonts/seguisym.ttf"
-if [ -f "$dejavu" ] && [ ! -e "$symbols" ]; then cp "$dejavu" "$symbols"; else symbols=; fi
 
 shot() { import -window root "$WORK/$1.png"; }
 # Pixels of exactly one colour inside a rectangle of a screenshot.
@@ -41,7 +37,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 "$WINE" "$app_win" >"$WORK/window.out" 2>"$WORK/window.err" </dev/null &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$WORK" "$E2E_DIR" ${symbols:+"$symbols"}' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$WORK" "$E2E_DIR"' EXIT
 
 # 1. Place and size: client 860 x 700, the whole window centred on the 1920 x 1080 main monitor.
 wrun probe "$HELPERS/window_probe.exe" 20000
