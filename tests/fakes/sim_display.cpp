@@ -302,4 +302,11 @@ std::chrono::milliseconds SimDisplay::total_sleep() const {
   return std::accumulate(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(0));
 }
 
+void two_side_by_side(SimDisplay& sim) {
+  constexpr Luid kGpu{0x3f0, 0};
+  sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
+  sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
+  sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
+}
+
 }  // namespace zel::test

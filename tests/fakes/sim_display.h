@@ -108,4 +108,8 @@ class SimDisplay : public display::DisplayApi {
   void apply_topology(bool clone);
 };
 
+// The machine most tests start from, as the Wine harness shows it: two monitors side by side on
+// adapter 0x3f0, "Left" 1920x1080 at (0, 0) and "Right" 1280x1024 at (1920, 0).
+void two_side_by_side(SimDisplay& sim);
+
 }  // namespace zel::test

@@ -13,13 +13,6 @@ namespace zel::display::fixtures {
 inline constexpr Luid kGpu{0x3f0, 0};
 inline constexpr Luid kOtherGpu{0x5a1, 1};
 
-// Two monitors side by side on one adapter, as the Wine harness shows them.
-inline void two_side_by_side(test::SimDisplay& sim) {
-  sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
-  sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
-  sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
-}
-
 inline std::string hex_of(const std::vector<PathInfo>& paths) {
   return encode_hex(paths.data(), paths.size() * sizeof(PathInfo));
 }

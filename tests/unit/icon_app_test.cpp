@@ -18,16 +18,10 @@ constexpr display::Luid kGpu{0x3f0, 0};
 std::chrono::steady_clock::time_point g_now{std::chrono::hours(1000)};
 std::chrono::steady_clock::time_point fake_now() { return g_now; }
 
-void two_monitors(SimDisplay& sim) {
-  sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
-  sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
-  sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
-}
-
 class IconAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    two_monitors(sim);
+    two_side_by_side(sim);
     app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
   }
 
@@ -108,7 +102,7 @@ TEST(IconAppRefresh, ChangesOfTheKeySetTheFlag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;  // a fresh machine and window for each change
-    two_monitors(sim);
+    two_side_by_side(sim);
     IconApp app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
     app.rows_changed = false;
     refresh_monitors(app);

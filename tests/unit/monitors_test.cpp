@@ -11,13 +11,6 @@ using test::SimDisplay;
 
 constexpr Luid kGpu{0x3f0, 0};
 
-// Two monitors side by side on one adapter, as the test harness's Xorg shows them.
-void two_side_by_side(SimDisplay& sim) {
-  sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
-  sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
-  sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
-}
-
 TEST(QueryDisplayConfig, RetriesOnInsufficientBufferAndCutsToWrittenCounts) {
   SimDisplay sim;
   two_side_by_side(sim);

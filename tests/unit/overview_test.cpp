@@ -429,17 +429,12 @@ class CentralPanelFrame : public ::testing::Test {
   }
   static bool drew_colour(Rgb c) { return colour_count(c) > 0; }
 
-  void two_monitors() {
-    sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
-    sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
-  }
-
   test::SimDisplay sim;
   IconApp app;
 };
 
 TEST_F(CentralPanelFrame, ChangedRowsAreClearedWithARedraw) {
-  two_monitors();
+  two_side_by_side(sim);
   refresh_monitors(app);
   ASSERT_EQ(app.rows.size(), 2u);
   ASSERT_TRUE(app.rows_changed);
@@ -481,7 +476,7 @@ TEST_F(CentralPanelFrame, NoRowsShowTheRedTextAndKeepTheFlag) {
 }
 
 TEST_F(CentralPanelFrame, UnusedMonitorAddsAGreyRow) {
-  two_monitors();
+  two_side_by_side(sim);
   refresh_monitors(app);
   frame();
   const std::size_t grey_before = colour_count(kGreyText);
@@ -496,7 +491,7 @@ TEST_F(CentralPanelFrame, UnusedMonitorAddsAGreyRow) {
 }
 
 TEST_F(CentralPanelFrame, RedetectButtonRefreshesWithinTheFrame) {
-  two_monitors();
+  two_side_by_side(sim);
   refresh_monitors(app);
   frame();
   sim.add_monitor(kGpu, 2, u"\\\\?\\DISPLAY#C#3", u"Third", 1920, 1080, 3200, 0);

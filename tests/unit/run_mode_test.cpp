@@ -47,13 +47,6 @@ class ScriptedEnvironment final : public RunEnvironment {
   void sleep_seconds(uint32_t seconds) override { events.push_back(fmt::format("sleep: {}", seconds)); }
 };
 
-// Two monitors side by side, as the Wine harness shows them.
-void two_side_by_side(SimDisplay& sim) {
-  sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
-  sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
-  sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
-}
-
 class RunMode : public ::testing::Test {
  protected:
   void SetUp() override {

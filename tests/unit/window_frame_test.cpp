@@ -36,9 +36,7 @@ class WindowFrame : public ::testing::Test {
     apply_window_style(ImGui::GetStyle());
     frame_requests() = FrameRequests{};
 
-    sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
-    sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
-    sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
+    two_side_by_side(sim);
     app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
   }
   void TearDown() override {
