@@ -40,6 +40,17 @@ _harness_template() {
   echo "$tpl"
 }
 
+# Builds the desktop pin when it is missing or older than its source; prints its path.
+_harness_desktop_pin() {
+  local src="$_harness_root/tests/harness/desktop_pin.c" exe="$_harness_root/build/harness-tools/desktop_pin.exe"
+  if [ ! -f "$exe" ] || [ "$src" -nt "$exe" ]; then
+    mkdir -p "$(dirname "$exe")"
+    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -municode -mwindows -o "$exe" "$src" >&2 ||
+      { echo "harness: cannot build $exe" >&2; return 1; }
+  fi
+  echo "$exe"
+}
+
 _harness_free_display() {
   local n
   for n in $(seq 70 199); do
@@ -67,11 +78,20 @@ harness_start() {
     sleep 0.1
   done
   xrandr >/dev/null 2>&1 || { echo "harness: Xorg did not start (see $dir/xorg.log)" >&2; return 1; }
+  local pin; pin=$(_harness_desktop_pin) || return 1
   # One persistent wineserver for the run, so each program starts fast.
   /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
   # The first Wine program starts the prefix's services (explorer, services.exe); they inherit
-  # its standard handles and would keep a caller's pipe open, so start them here on /dev/null.
-  "$ZEL_WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null
+  # its standard handles and would keep a caller's pipe open, so it runs on /dev/null. It is the
+  # desktop pin, which holds the desktop until wineserver -k (see desktop_pin.c); nothing else
+  # starts before it holds it, so no program ever meets a closing desktop.
+  rm -f "$dir/pin-ready"
+  "$ZEL_WINE" "$pin" "Z:${dir//\//\\}\\pin-ready" >/dev/null 2>&1 </dev/null &
+  for i in $(seq 1 300); do
+    [ -f "$dir/pin-ready" ] && break
+    sleep 0.1
+  done
+  [ -f "$dir/pin-ready" ] || { echo "harness: the Wine desktop did not start" >&2; return 1; }
   export HARNESS_XORG_PID
 }
 
