@@ -154,6 +154,7 @@ rc=$?
 set -e
 check "unknown arguments: closed with 0" 0 "$rc"
 check "unknown arguments: no output" "" "$(cat "$WORK/unknown.out")"
+[ "$FAILS" -eq 0 ] || { echo "--- Wine's messages of that run:"; cat "$WORK/unknown.err"; }
 # Screenshots for a look by eye: ZEL_E2E_SHOTS=folder.
 if [ -n "${ZEL_E2E_SHOTS:-}" ]; then cp "$WORK"/*.png "$ZEL_E2E_SHOTS"/; fi
 
