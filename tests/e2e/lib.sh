@@ -49,7 +49,18 @@ DRIVE_C="$WINEPREFIX/drive_c"
 E2E_DIR="$DRIVE_C/zel-e2e-$$"
 ICONS_WIN="C:\\zel-e2e-$$\\icons"
 mkdir -p "$E2E_DIR"
-trap 'rm -rf "$WORK" "$E2E_DIR"' EXIT
+# On a failure, what each Windows program said on stderr and its exit code, before they go.
+#   _e2e_exit RC  (scripts with their own EXIT trap call it last)
+_e2e_exit() {
+  local rc=$1 f
+  if [ "$rc" -ne 0 ] || [ "$FAILS" -ne 0 ]; then
+    for f in "$WORK"/*.rc "$WORK"/*.err; do
+      [ -s "$f" ] && { echo "--- ${f##*/}:"; cat "$f"; }
+    done
+  fi
+  rm -rf "$WORK" "$E2E_DIR"
+}
+trap '_e2e_exit $?' EXIT
 LOG_FILE="$DRIVE_C/ProgramData/zel-icon/zel-icon.log"
 
 # A Unix path as Wine sees it.

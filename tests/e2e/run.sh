@@ -92,7 +92,7 @@ rm -f "$LOG_FILE"
 # the whole retry road runs (4.5 s of pauses): the run counts as changed, logs the difference,
 # waits wait_secs and starts the launcher.
 moved=$(make_record "移動" "$launcher_win" 1)
-trap 'xrandr --output DUMMY1 --pos 1920x0 >/dev/null 2>&1; rm -rf "$WORK" "$E2E_DIR"' EXIT
+trap 'rc=$?; xrandr --output DUMMY1 --pos 1920x0 >/dev/null 2>&1; _e2e_exit $rc' EXIT
 xrandr --output DUMMY1 --pos 0x1080
 sleep 0.5
 begin=$(date +%s%N)

@@ -37,7 +37,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 "$WINE" "$app_win" >"$WORK/window.out" 2>"$WORK/window.err" </dev/null &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$WORK" "$E2E_DIR"' EXIT
+trap 'rc=$?; kill "$pid" 2>/dev/null || true; _e2e_exit $rc' EXIT
 
 # 1. Place and size: client 860 x 700, the whole window centred on the 1920 x 1080 main monitor.
 wrun probe "$HELPERS/window_probe.exe" 20000
@@ -154,7 +154,6 @@ rc=$?
 set -e
 check "unknown arguments: closed with 0" 0 "$rc"
 check "unknown arguments: no output" "" "$(cat "$WORK/unknown.out")"
-[ "$FAILS" -eq 0 ] || { echo "--- Wine's messages of that run:"; cat "$WORK/unknown.err"; }
 # Screenshots for a look by eye: ZEL_E2E_SHOTS=folder.
 if [ -n "${ZEL_E2E_SHOTS:-}" ]; then cp "$WORK"/*.png "$ZEL_E2E_SHOTS"/; fi
 
