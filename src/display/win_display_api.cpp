@@ -38,8 +38,11 @@ int32_t WinDisplayApi::get_buffer_sizes(uint32_t flags, uint32_t& path_count, ui
 int32_t WinDisplayApi::query(uint32_t flags, uint32_t& path_count, PathInfo* paths,
                              uint32_t& mode_count, ModeInfo* modes) {
   UINT32 p = path_count, m = mode_count;
-  const LONG rc = QueryDisplayConfig(flags, &p, reinterpret_cast<DISPLAYCONFIG_PATH_INFO*>(paths), &m,
-                                     reinterpret_cast<DISPLAYCONFIG_MODE_INFO*>(modes), nullptr);
+  // The arrays must not be null even when a count is 0 (no active path): point at a spare record.
+  DISPLAYCONFIG_PATH_INFO spare_path{};
+  DISPLAYCONFIG_MODE_INFO spare_mode{};
+  const LONG rc = QueryDisplayConfig(flags, &p, p ? reinterpret_cast<DISPLAYCONFIG_PATH_INFO*>(paths) : &spare_path,
+                                     &m, m ? reinterpret_cast<DISPLAYCONFIG_MODE_INFO*>(modes) : &spare_mode, nullptr);
   path_count = p, mode_count = m;
   return rc;
 }

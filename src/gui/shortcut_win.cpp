@@ -123,9 +123,9 @@ Result<void> shortcut_result(HRESULT hresult, ComPtr<IErrorInfo> info, const std
 Result<std::string> shortcut_path_in(std::u16string_view folder, const std::string& name) {
   // Without a usable folder the shell would save relative to the current folder, and the
   // operator would be told of a shortcut that is not on the desktop.
-  if (folder.empty()) return err("デスクトップのフォルダーを取得できません: the folder path is empty");
+  if (folder.empty()) return err("デスクトップのフォルダーを取得できません: フォルダーのパスが空です");
   if (!is_valid_utf16(folder))
-    return err("デスクトップのフォルダーを取得できません: the folder path is not valid UTF-16");
+    return err("デスクトップのフォルダーを取得できません: フォルダーのパスに不正な文字が含まれています");
   const std::filesystem::path file = path_from_utf8(utf16_to_utf8(folder)) / path_from_utf8(fmt::format("{}.lnk", name));
   return path_to_utf8(file);
 }

@@ -37,8 +37,13 @@ std::optional<std::filesystem::path> program_data() {
   DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
   while (size != 0) {
     std::wstring value(size, L'\0');
+    SetLastError(ERROR_SUCCESS);
     const DWORD written = GetEnvironmentVariableW(name, value.data(), size);
-    if (written == 0) break;
+    // 0 is also what an empty value copies; only a vanished variable reports not found.
+    if (written == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) break;
+      return std::filesystem::path();
+    }
     if (written < size) {
       value.resize(written);
       return std::filesystem::path(value);

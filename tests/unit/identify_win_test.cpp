@@ -132,8 +132,13 @@ TEST(IdentifyWindows, StartedThreadShowsTheWindowOnItsOwn) {
     window = FindWindowW(kIdentifyClass, nullptr);
     return window && test::label_of(window) == "2";
   }));
+  // The detached thread must be gone before the process ends: Wine can crash on exit otherwise.
+  const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(window, nullptr));
+  ASSERT_NE(thread, nullptr);
   click(window);
   EXPECT_TRUE(wait_until([] { return FindWindowW(kIdentifyClass, nullptr) == nullptr; }));
+  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  CloseHandle(thread);
   EXPECT_EQ(identify_labels().lock().size(), 0u);
 }
 

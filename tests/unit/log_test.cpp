@@ -130,6 +130,11 @@ TEST_F(LogFile, FolderWithoutProgramDataIsOnDriveC) {
 #endif
 }
 
+TEST_F(LogFile, EmptyProgramDataIsAFolderNotAnAbsentVariable) {
+  set_program_data(fs::path());
+  EXPECT_EQ(log_folder(), fs::path("zel-icon"));
+}
+
 TEST_F(LogFile, CreatesMissingFoldersAndAppendsLinesInCallOrder) {
   set_program_data(root_ / "deep" / "er");
   write_log("[アイコン] 表示構成を変更しました");

@@ -112,9 +112,9 @@ TEST_F(Shortcut, AFolderThatCannotHoldTheShortcutIsRefused) {
     std::u16string folder;
     const char* text;
   } rows[] = {
-      {u"", "デスクトップのフォルダーを取得できません: the folder path is empty"},
-      {std::u16string(u"C:\\x") + char16_t(0xD800), "デスクトップのフォルダーを取得できません: the folder path is not valid UTF-16"},
-      {std::u16string(u"C:\\") + char16_t(0xDC00) + u"x", "デスクトップのフォルダーを取得できません: the folder path is not valid UTF-16"},
+      {u"", "デスクトップのフォルダーを取得できません: フォルダーのパスが空です"},
+      {std::u16string(u"C:\\x") + char16_t(0xD800), "デスクトップのフォルダーを取得できません: フォルダーのパスに不正な文字が含まれています"},
+      {std::u16string(u"C:\\") + char16_t(0xDC00) + u"x", "デスクトップのフォルダーを取得できません: フォルダーのパスに不正な文字が含まれています"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
