@@ -15,4 +15,7 @@ source "$root/tests/harness/harness.sh"
 export ZEL_HARNESS_DIR="$root/build/harness"
 trap harness_stop EXIT
 harness_start
-ctest --test-dir "$root/build/win" --output-on-failure
+# Wine 8 now and then loses a program at its start or exit (about one suite run in ten here),
+# so a Windows test gets up to three tries; a failure that repeats fails the run, and the output
+# of every failed try stays in the log.
+ctest --test-dir "$root/build/win" --output-on-failure --repeat until-pass:3
