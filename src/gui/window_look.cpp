@@ -1,6 +1,9 @@
 #include "gui/window_look.h"
 
+#include <algorithm>
+
 #include "gui/frame.h"
+#include "support/text.h"
 
 namespace zel::gui {
 
@@ -53,6 +56,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
   for (const FontFile& file : files_)
     if (file.name == "ko") body.AddRanges(atlas.GetGlyphRangesKorean());
   body.AddText(fixed_text_glyphs());
+  for (const ImWchar c : extra_) body.AddChar(c);
   body_ranges_.clear();
   body.BuildRanges(&body_ranges_);
 
@@ -96,6 +100,26 @@ void WindowFonts::add_to(ImGuiIO& io) {
     if (pixels == kBodyText) body_font = font;
   }
   io.FontDefault = body_font;
+}
+
+bool WindowFonts::built_with(ImWchar c) const {
+  if (c < 0x20 || c == 0x7F) return true;  // controls are never drawn
+  for (int i = 0; i + 1 < body_ranges_.Size && body_ranges_[i] != 0; i += 2)
+    if (c >= body_ranges_[i] && c <= body_ranges_[i + 1]) return true;
+  return std::find(extra_.begin(), extra_.end(), c) != extra_.end();
+}
+
+bool WindowFonts::note_body_text(std::string_view text) {
+  bool added = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    char32_t c = 0;
+    pos += decode_utf8(text, pos, c);
+    // The toolkit draws only the Basic Multilingual Plane.
+    if (c > 0xFFFF || built_with(static_cast<ImWchar>(c))) continue;
+    extra_.push_back(static_cast<ImWchar>(c));
+    added = true;
+  }
+  return added;
 }
 
 void apply_window_style(ImGuiStyle& style) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <imgui.h>
@@ -56,12 +57,20 @@ class WindowFonts {
   // then the symbols) and makes the body size the default font.
   void add_to(ImGuiIO& io);
 
+  // Takes note of the characters of a text the body size shows that it was not built with (a
+  // rare kanji in a path, Cyrillic in a monitor name); they are baked from the next add_to on.
+  // True when there was one; each character counts once, found in the fonts or not.
+  bool note_body_text(std::string_view text);
+
  private:
+  bool built_with(ImWchar c) const;
+
   std::vector<FontFile> files_;
   std::optional<FontFile> symbols_;
   ImVector<ImWchar> body_ranges_;
   ImVector<ImWchar> fixed_ranges_;
   ImVector<ImWchar> symbol_ranges_;
+  std::vector<ImWchar> extra_;  // in the order they were met
 };
 
 // Light theme, spacing 10 x 8, button margins 12 wide and frames 30 high at the body size.

@@ -225,6 +225,8 @@ struct Loop {
   HWND window = nullptr;
   HDC dc = nullptr;
   IconApp* app = nullptr;
+  WindowFonts* fonts = nullptr;
+  bool font_texture = false;   // the OpenGL backend has made its font texture (first frame)
   bool backend = false;        // Dear ImGui's Win32 backend takes messages
   bool ready = false;          // the first frame may be drawn
   bool in_frame = false;       // a frame is being built (a dialog or box may be open inside it)
@@ -235,9 +237,31 @@ struct Loop {
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
+// Rebakes the atlas when a text the last frame showed has characters it lacks. Every frame
+// that took input or changed the monitors is followed by another, which then draws them.
+void grow_fonts(Loop& loop) {
+  if (!loop.font_texture) return;  // the first frame bakes what there is
+  const IconApp& app = *loop.app;
+  bool grew = loop.fonts->note_body_text(app.launcher);
+  grew |= loop.fonts->note_body_text(app.icon_name);
+  if (app.status) grew |= loop.fonts->note_body_text(app.status->text);
+  for (const display::MonitorInfo& m : app.monitors) {
+    grew |= loop.fonts->note_body_text(m.friendly_name);
+    grew |= loop.fonts->note_body_text(m.device_path);
+  }
+  if (!grew) return;
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  loop.fonts->add_to(io);
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 // The requests of the frame. A frame that asked to be redrawn at once is not shown.
 FrameRequests draw_frame(Loop& loop) {
+  grow_fonts(loop);
   ImGui_ImplOpenGL3_NewFrame();
+  loop.font_texture = true;
   ImGui_ImplWin32_NewFrame();
   ImGui::NewFrame();
   loop.in_frame = true;
@@ -434,6 +458,7 @@ void start_gui() {
   loop.window = window.get();
   loop.dc = gl.dc();
   loop.app = &*app;
+  loop.fonts = fonts.get();
   window_hooks() = WindowHooks{run_launcher_dialog, [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
 
   ShowWindow(window.get(), SW_SHOWDEFAULT);

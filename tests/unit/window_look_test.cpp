@@ -131,6 +131,36 @@ TEST_F(Atlas, OnlyTheBodySizeCarriesTheWholeJapaneseRange) {
   }
 }
 
+// What the body size is shown beyond its ranges (a Cyrillic monitor name, a rare kanji in a
+// path) is baked from the next build on; each character is noted once.
+TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
+  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+  if (!ipa) GTEST_SKIP() << "the Debian fonts are not installed";
+  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}}, std::nullopt);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  fonts.add_to(ImGui::GetIO());
+  build();
+  const ImWchar zhe = 0x0416;  // Ж
+  const ImWchar sai = 0x9F4B;  // 齋: not among the common kanji
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(zhe), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
+
+  EXPECT_FALSE(fonts.note_body_text("C:\\ZEL\\ランチャー 猫.exe"));  // all baked already
+  EXPECT_FALSE(fonts.note_body_text("\t\x7f \xF0\xA0\xAE\xB7"));  // controls; 𠮷 is beyond 16 bits
+  EXPECT_TRUE(fonts.note_body_text("Монитор Ж"));
+  EXPECT_TRUE(fonts.note_body_text("C:\\Users\\齋藤\\a.exe"));
+  EXPECT_FALSE(fonts.note_body_text("Ж 齋"));  // noted once
+
+  atlas.Clear();
+  fonts.add_to(ImGui::GetIO());
+  build();
+  ASSERT_EQ(atlas.Fonts.Size, 8);
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(zhe), nullptr);
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫: the ranges stay
+  EXPECT_EQ(atlas.Fonts[1]->FindGlyphNoFallback(zhe), nullptr);      // the other sizes do not grow
+}
+
 TEST(WindowStyle, SpacingAndThirtyHighFrames) {
   ImGuiStyle style;
   apply_window_style(style);
