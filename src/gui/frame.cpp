@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include <array>
+#include <iterator>
 #include <utility>
 
 namespace zel::gui {
@@ -24,11 +24,9 @@ void request_redraw_now(const char* reason) {
 }
 
 ImFont* font_of_size(int pixels) {
-  // The window registers its fonts in this order (see the font set-up of the window).
-  static constexpr std::array<int, 8> kSizes = {13, 14, 15, 16, 17, 19, 22, 30};
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  for (std::size_t i = 0; i < kSizes.size(); ++i)
-    if (kSizes[i] == pixels && static_cast<int>(i) < atlas->Fonts.Size &&
+  for (std::size_t i = 0; i < std::size(kBakedSizes); ++i)
+    if (kBakedSizes[i] == pixels && static_cast<int>(i) < atlas->Fonts.Size &&
         static_cast<int>(atlas->Fonts[static_cast<int>(i)]->FontSize) == pixels)
       return atlas->Fonts[static_cast<int>(i)];
   return ImGui::GetFont();

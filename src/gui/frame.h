@@ -27,6 +27,10 @@ void request_redraw_now(const char* reason);
 // or a context without our fonts (tests), gives the current default font.
 ImFont* font_of_size(int pixels);
 
+// The baked pixel sizes, in the order the window registers its fonts and font_of_size looks
+// them up.
+inline constexpr int kBakedSizes[] = {13, 14, 15, 16, 17, 19, 22, 30};
+
 // Text style sizes used across the window.
 inline constexpr int kSmallText = 14;
 inline constexpr int kBodyText = 17;

@@ -37,9 +37,6 @@ std::vector<FontFile> choose_window_fonts(const ReadWholeFile& read);
 // The symbol font, when it can be read.
 std::optional<FontFile> choose_symbol_font(const ReadWholeFile& read);
 
-// The baked pixel sizes, in the order font_of_size looks them up.
-inline constexpr int kBakedSizes[] = {13, 14, 15, 16, 17, 19, 22, 30};
-
 // The notice of the top band; its glyphs are baked at every size.
 inline constexpr const char* kNoticeText = "作成したアイコンを開くと、保存した表示構成に切り替えてからランチャーを起動します。";
 
