@@ -28,10 +28,17 @@ ZELアイコン作成 バージョン 1.0.0
 2: Display2 | \\\\.\\DISPLAY2 | Some((1280, 1024)) pos=Some((1920, 0)) | 内蔵 #0 (-2147483648) | adapter  00000000:000003f0 target 1
    \\\\?\\DISPLAY#Default_Monitor#0001&0000#{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}"
 
-wrun list "$EXE" --list
+wrun_dlls list "$EXE" --list
 check "--list exit code" 0 "$(cat "$WORK/list.rc")"
 check "--list output" "$expected_list" "$(cat "$WORK/list.out")"
 check "--list ends with a line feed" "0a" "$(tail -c 1 "$WORK/list.out" | od -An -tx1 | tr -d ' ')"
+# The console needs neither the window nor the shell.
+check_not_loaded "--list" list $WINDOW_DLLS shell32.dll ole32.dll
+
+record=$(make_record "診断" "C:\\launcher.exe" 0)
+wrun_dlls check_record "$EXE" --check "$record"
+check_contains "--check with a record validates it" "Ok(true)" "$(cat "$WORK/check_record.out")"
+check_not_loaded "--check with a record" check_record $WINDOW_DLLS shell32.dll ole32.dll
 
 wrun check_only "$EXE" --CHECK
 check "--check without a record prints the list only" "$expected_list" "$(cat "$WORK/check_only.out")"

@@ -20,6 +20,27 @@ wrun() {
   set -e
 }
 
+# The same, with Wine's loader tracing: the libraries the program loaded, lower case, one a line.
+#   wrun_dlls NAME PROGRAM ARGS...  -> as wrun, and $WORK/NAME.dlls (the trace in $WORK/NAME.trace)
+wrun_dlls() {
+  local name=$1
+  WINEDEBUG=+loaddll wrun "$@"
+  mv "$WORK/$name.err" "$WORK/$name.trace"
+  grep -o 'Loaded L"[^"]*"' "$WORK/$name.trace" | sed -E 's/^.*\\\\//; s/"$//' | tr 'A-Z' 'a-z' | sort -u \
+    >"$WORK/$name.dlls" || true
+}
+
+# The window's libraries, and what only they pull in: outside the window none of them loads.
+WINDOW_DLLS="opengl32.dll dwmapi.dll comdlg32.dll comctl32.dll oleaut32.dll"
+
+# check_not_loaded WHAT NAME DLL...  (NAME from wrun_dlls)
+check_not_loaded() {
+  local what=$1 name=$2; shift 2
+  # A trace without user32 would pass any list: the tracing itself must work.
+  check "$what: the loader trace lists user32.dll" yes "$(grep -qx user32.dll "$WORK/$name.dlls" && echo yes || echo no)"
+  check "$what: none of $*" "" "$(grep -xF -f <(printf '%s\n' "$@") "$WORK/$name.dlls" || true)"
+}
+
 # Starts zel-icon in the background, answers its message box (the one whose text holds
 # $BOX_NEEDLE when set), waits for it to end.
 #   with_box NAME BUTTON ARGS...  -> $WORK/NAME.box (the box text, or missing), $WORK/NAME.rc

@@ -13,8 +13,10 @@ log_messages() { sed -E 's/^\[[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]
 
 # 1. The monitors already match: no change, no wait, the launcher starts in its own folder.
 same=$(make_record "同じ構成" "\"$launcher_win\"" 30)
-wrun same "$EXE" --run "$same"
+wrun_dlls same "$EXE" --run "$same"
 check "matching record: exit code" 0 "$(cat "$WORK/same.rc")"
+# Starting the launcher takes the shell and COM; nothing of the window loads.
+check_not_loaded "matching record" same $WINDOW_DLLS
 check "matching record: log" "[同じ構成] 表示構成はアイコン作成時と同じため変更なし
 [同じ構成] 起動しました: \"$launcher_win\" (ZELアイコン作成 1.0.0)" "$(log_messages)"
 check "log lines carry the timestamp" 2 "$(grep -cE '^\[[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\] ' "$LOG_FILE")"
