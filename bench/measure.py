@@ -10,7 +10,7 @@ reference first in odd ones); every figure is the median of its runs, with min a
 it. Whole processes are measured: wall time and peak memory as the kernel reports them for the
 Wine process, CPU time from /proc. The first drawn frame is the first SwapBuffers that Wine's
 "wgl" trace stamps (its clock is CLOCK_MONOTONIC_RAW in milliseconds, the clock the start is
-taken with); the same trace counts the frames drawn while the window idles.
+taken with); the same trace counts the frames presented while the window idles.
 """
 import os
 import re
@@ -117,7 +117,7 @@ def swap_stamps(trace):
 
 
 def idle(pid, others, trace):
-    """CPU % of a core of the process and of the others (wineserver, Xorg), and frames drawn."""
+    """CPU % of a core of the process and of the others (wineserver, Xorg), and frames presented."""
     first = now_ms()
     before = [cpu_ticks(p) for p in [pid] + others]
     time.sleep(IDLE_SECONDS)
@@ -147,7 +147,7 @@ def window_round(exe, work, others, figures, who):
         process, outside, frames = idle(pid, others, trace)
         figures[f"idle window, pointer {place} it, % of a core"][who].append(process)
         figures[f"  pointer {place}: wineserver and Xorg, % of a core"][who].append(outside)
-        figures[f"  frames drawn in {IDLE_SECONDS:g} s, pointer {place}"][who].append(frames)
+        figures[f"  frames presented in {IDLE_SECONDS:g} s, pointer {place}"][who].append(frames)
     os.kill(pid, signal.SIGTERM)
     os.wait4(pid, 0)
     pointer(POINTER_OFF)
@@ -190,7 +190,7 @@ def report(figures, order):
             met_all &= met
             goal = (f"<= {limit:g} % of a core" if kind == "core" else f"ratio <= {limit:g}") + \
                    ("  met" if met else "  NOT MET")
-        elif name.startswith("  frames drawn") and name.endswith("over"):
+        elif name.startswith("  frames presented") and name.endswith("over"):
             off = figures[name.replace("over", "off")]["zel"]
             met = statistics.median(zel) <= statistics.median(off)
             met_all &= met
@@ -214,9 +214,9 @@ def main():
 
     order = [figure(n) for n in (
         "idle window, pointer over it, % of a core", "  pointer over: wineserver and Xorg, % of a core",
-        f"  frames drawn in {IDLE_SECONDS:g} s, pointer over",
+        f"  frames presented in {IDLE_SECONDS:g} s, pointer over",
         "idle window, pointer off it, % of a core", "  pointer off: wineserver and Xorg, % of a core",
-        f"  frames drawn in {IDLE_SECONDS:g} s, pointer off",
+        f"  frames presented in {IDLE_SECONDS:g} s, pointer off",
         "resident memory of the idle window, MiB", "start to first drawn frame, ms",
         "--list, wall time, ms", "--list, peak memory, MiB",
         "run of a matching record, wall time, ms", "run of a matching record, peak memory, MiB")]

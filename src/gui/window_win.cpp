@@ -26,6 +26,7 @@
 #include "gui/create_icon_win.h"
 #include "gui/file_dialog_win.h"
 #include "gui/frame.h"
+#include "gui/frame_pacing.h"
 #include "gui/frame_panels.h"
 #include "gui/icon_app.h"
 #include "gui/settings.h"
@@ -233,6 +234,7 @@ struct Loop {
   bool close_pending = false;  // a close that came while a frame was being built
   bool closed = false;
   int discarded = 0;
+  ShownPicture shown;
 };
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
@@ -275,6 +277,8 @@ FrameRequests draw_frame(Loop& loop) {
   }
   loop.discarded = 0;
   requests.redraw_now = false;
+  // The 2-second refresh and the frame after input mostly show what is on the screen already.
+  if (!loop.shown.needs_drawing(*ImGui::GetDrawData())) return requests;
   const ImGuiIO& io = ImGui::GetIO();
   glViewport(0, 0, static_cast<GLsizei>(io.DisplaySize.x), static_cast<GLsizei>(io.DisplaySize.y));
   glClearColor(8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f);
@@ -335,6 +339,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_PAINT:
       ValidateRect(window, nullptr);  // the loop draws the next frame after its messages
+      if (loop) loop->shown.forget();
       return 0;
     case WM_CLOSE:
       if (busy) {
@@ -374,7 +379,7 @@ void run_loop(Loop& loop) {
       if (message.message == WM_QUIT) return;
       TranslateMessage(&message);
       DispatchMessageW(&message);
-      had_messages = true;
+      had_messages |= message_asks_for_frame(message.message);
       // Dear ImGui keeps only the current state of buttons and keys: a press and its release
       // in one batch would never be seen. Each change gets a frame of its own.
       if (changes_button_or_key(message.message)) {

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cfloat>
+#include <functional>
+
 #include "fakes/sim_display.h"
 #include "gui/frame.h"
+#include "gui/frame_pacing.h"
 #include "gui/frame_panels.h"
 #include "gui/panels.h"
 #include "gui/settings.h"
@@ -159,6 +163,68 @@ TEST_F(WindowFrame, CloseWithoutAWindowDoesNothing) {
   settle();
   click(close_button_centre());  // no hook: nothing to call, nothing breaks
   EXPECT_FALSE(frame().redraw_now);
+}
+
+TEST_F(WindowFrame, ARefreshThatChangesNothingIsNotDrawnAgain) {
+  ShownPicture shown;
+  settle();
+  EXPECT_TRUE(shown.needs_drawing(*ImGui::GetDrawData()));  // nothing is on the screen yet
+  g_now = app.last_refresh + 2000ms;
+  EXPECT_FALSE(frame().redraw_now);
+  ASSERT_EQ(app.last_refresh, g_now);  // the monitors were read again, and were the same
+  EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
+  frame();
+  EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
+  shown.forget();  // a paint request: the screen lost the picture
+  EXPECT_TRUE(shown.needs_drawing(*ImGui::GetDrawData()));
+  EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
+}
+
+TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
+  ShownPicture shown;
+  settle();
+  ASSERT_TRUE(shown.needs_drawing(*ImGui::GetDrawData()));
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a monitor's resolution, read at the refresh",
+       [&] {
+         sim.active[1].width = 1600;
+         g_now = app.last_refresh + 2000ms;
+       }},
+      {"the pointer over 閉じる", [&] { ImGui::GetIO().MousePos = close_button_centre(); }},
+      {"the pointer off the window", [&] { ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX); }},
+      {"a status line", [&] { app.status = StatusLine{false, "作成しました"}; }},
+      {"one character of the icon name", [&] { app.icon_name += "x"; }},
+      {"the window's size", [&] { ImGui::GetIO().DisplaySize = ImVec2(900.0f, 700.0f); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    settle();
+    frame();  // the loop follows each frame that took input with one more (hover settles there)
+    EXPECT_TRUE(shown.needs_drawing(*ImGui::GetDrawData()));
+    frame();
+    EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
+  }
+}
+
+TEST(FramePacing, OnlyMessagesThatChangeNothingGoWithoutAFrame) {
+  struct Case {
+    unsigned message;
+    const char* name;
+    bool frame;
+  };
+  const Case cases[] = {
+      {0x0000, "WM_NULL", false},         {0x0118, "WM_SYSTIMER", false},     {0x0200, "WM_MOUSEMOVE", true},
+      {0x02A3, "WM_MOUSELEAVE", true},    {0x0201, "WM_LBUTTONDOWN", true},   {0x020A, "WM_MOUSEWHEEL", true},
+      {0x0100, "WM_KEYDOWN", true},       {0x0102, "WM_CHAR", true},          {0x010F, "WM_IME_COMPOSITION", true},
+      {0x000F, "WM_PAINT", true},         {0x0005, "WM_SIZE", true},          {0x0007, "WM_SETFOCUS", true},
+      {0x0113, "WM_TIMER", true},         {0x007E, "WM_DISPLAYCHANGE", true}, {0x02E0, "WM_DPICHANGED", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(message_asks_for_frame(c.message), c.frame) << c.name;
 }
 
 }  // namespace
