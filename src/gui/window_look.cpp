@@ -71,7 +71,8 @@ void WindowFonts::add_to(ImGuiIO& io) {
     ImFont* font = nullptr;
     for (FontFile& file : files_) {
       ImFontConfig config;
-      config.FontDataOwnedByAtlas = false;  // one copy of the file serves every size
+      // The atlas copies the bytes for each size; the window frees the copies once it has the texture.
+      config.FontDataOwnedByAtlas = false;
       config.MergeMode = font != nullptr;   // the first font that has a glyph gives it
       // Horizontal oversampling triples the atlas; CJK text at these sizes does not need it.
       config.OversampleH = 1;

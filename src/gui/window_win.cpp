@@ -239,6 +239,14 @@ struct Loop {
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
+// Once the texture holds the atlas, its pixels and the copies of the font files (Dear ImGui 1.86
+// copies data it does not own, once per size) are not needed: a rebake adds the fonts anew.
+void release_atlas_inputs() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.ClearInputData();
+  atlas.ClearTexData();
+}
+
 // Rebakes the atlas when a text the last frame showed has characters it lacks. Every frame
 // that took input or changed the monitors is followed by another, which then draws them.
 void grow_fonts(Loop& loop) {
@@ -257,12 +265,14 @@ void grow_fonts(Loop& loop) {
   loop.fonts->add_to(io);
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+  release_atlas_inputs();
 }
 
 // The requests of the frame. A frame that asked to be redrawn at once is not shown.
 FrameRequests draw_frame(Loop& loop) {
   grow_fonts(loop);
-  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplOpenGL3_NewFrame();  // makes the font texture in the first frame
+  if (!loop.font_texture) release_atlas_inputs();
   loop.font_texture = true;
   ImGui_ImplWin32_NewFrame();
   ImGui::NewFrame();
