@@ -22,7 +22,8 @@ import time
 
 WINE = os.environ.get("ZEL_WINE", "/usr/lib/wine/wine64")
 ROUNDS_CONSOLE = int(os.environ.get("BENCH_CONSOLE_ROUNDS", "21"))
-ROUNDS_WINDOW = int(os.environ.get("BENCH_WINDOW_ROUNDS", "5"))
+ROUNDS_START = int(os.environ.get("BENCH_START_ROUNDS", "15"))
+ROUNDS_IDLE = int(os.environ.get("BENCH_IDLE_ROUNDS", "3"))
 IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "16"))
 SETTLE_SECONDS = 3.0  # after the first frame or a pointer move, before anything is read
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -129,7 +130,7 @@ def idle(pid, others, trace):
     return share[0], sum(share[1:]), frames
 
 
-def window_round(exe, work, others, figures, who):
+def window_round(exe, work, others, figures, who, idle_too):
     pointer(POINTER_OFF)
     trace = os.path.join(work, "window.trace")
     pid, start = spawn([exe], stderr=trace, debug="+timestamp,+wgl")
@@ -140,8 +141,9 @@ def window_round(exe, work, others, figures, who):
         time.sleep(0.005)
     figures["start to first drawn frame, ms"][who].append(swap_stamps(trace)[0] - start)
     time.sleep(SETTLE_SECONDS)
+    figures["  CPU time from start until idle, ms"][who].append(cpu_ticks(pid) * 1000.0 / TICKS)
     figures["resident memory of the idle window, MiB"][who].append(resident_kib(pid) / 1024.0)
-    for place, at in (("off", POINTER_OFF), ("over", POINTER_OVER)):
+    for place, at in (("off", POINTER_OFF), ("over", POINTER_OVER)) if idle_too else ():
         pointer(at)
         time.sleep(SETTLE_SECONDS)
         process, outside, frames = idle(pid, others, trace)
@@ -150,7 +152,8 @@ def window_round(exe, work, others, figures, who):
         figures[f"  frames presented in {IDLE_SECONDS:g} s, pointer {place}"][who].append(frames)
     os.kill(pid, signal.SIGTERM)
     os.wait4(pid, 0)
-    pointer(POINTER_OFF)
+    time.sleep(1.0)  # Wine tears the window down after the process has gone
+
 
 
 # Goal of each figure: (kind, limit); "ratio" compares zel-icon's median with the bare one's,
@@ -179,6 +182,9 @@ def report(figures, order):
     met_all = True
     for name in order:
         zel, bare = figures[name]["zel"], figures[name]["bare"]
+        if not zel:
+            print(f"{name:<48} not measured")
+            continue
         ratio = ""
         if zel and bare and statistics.median(bare) > 0:
             ratio = f"{statistics.median(zel) / statistics.median(bare):6.2f}"
@@ -218,6 +224,7 @@ def main():
         "idle window, pointer off it, % of a core", "  pointer off: wineserver and Xorg, % of a core",
         f"  frames presented in {IDLE_SECONDS:g} s, pointer off",
         "resident memory of the idle window, MiB", "start to first drawn frame, ms",
+        "  CPU time from start until idle, ms",
         "--list, wall time, ms", "--list, peak memory, MiB",
         "run of a matching record, wall time, ms", "run of a matching record, peak memory, MiB")]
 
@@ -245,15 +252,17 @@ def main():
                 figures[f"{label}, wall time, ms"][who].append(wall)
                 figures[f"{label}, peak memory, MiB"][who].append(peak / 1024.0)
 
-    for round_ in range(ROUNDS_WINDOW):
+    # The first rounds also idle; the rest only start, settle and end.
+    rounds = max(ROUNDS_START, ROUNDS_IDLE)
+    for round_ in range(rounds):
         sides = [("zel", exe), ("bare", bare_window)]
         for who, program in sides if round_ % 2 == 0 else reversed(sides):
-            window_round(program, work, others, figures, who)
-        print(f"bench: window round {round_ + 1} of {ROUNDS_WINDOW} done", file=sys.stderr)
+            window_round(program, work, others, figures, who, round_ < ROUNDS_IDLE)
+        print(f"bench: window round {round_ + 1} of {rounds} done", file=sys.stderr)
 
-    print(f"{ROUNDS_CONSOLE} alternating runs of each console figure, {ROUNDS_WINDOW} of each window, "
-          f"idle over {IDLE_SECONDS:g} s after {SETTLE_SECONDS:g} s to settle; load average "
-          f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
+    print(f"{ROUNDS_CONSOLE} alternating runs of each console figure, {rounds} starts of each window, "
+          f"{ROUNDS_IDLE} of them idle over {IDLE_SECONDS:g} s after {SETTLE_SECONDS:g} s to settle; "
+          f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
     met = report(figures, order)
     print("every goal met" if met else "some goals not met")
 

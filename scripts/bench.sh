@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows tree (Release) with the bare references in bench/, then runs them and
 # zel-icon.exe side by side on a harness of its own and prints each figure with its ratio and
-# its goal. Takes about 10 minutes; BENCH_CONSOLE_ROUNDS, BENCH_WINDOW_ROUNDS and
-# BENCH_IDLE_SECONDS shorten or lengthen it. Run it on a quiet machine: it reports min and max.
+# its goal. Takes about 10 minutes; BENCH_CONSOLE_ROUNDS, BENCH_START_ROUNDS, BENCH_IDLE_ROUNDS
+# and BENCH_IDLE_SECONDS shorten or lengthen it. Run it on a quiet machine: it reports min and max.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"

@@ -35,6 +35,22 @@ const char* fixed_text_glyphs() {
          "用画番異直確示秒称管組続置者蔵行表製複見解設認読識起込選部配閉開間限面？";
 }
 
+namespace {
+
+// Dear ImGui 1.86 copies font data that the atlas does not own, once per size (7 MiB for the
+// Japanese font each time), and frees data that it owns. It is told it owns the bytes, so it
+// makes no copy, then that they are not its own, so it never frees them: every size reads the
+// one copy in FontFile.
+ImFont* add_borrowed_font(ImFontAtlas& atlas, FontFile& file, int pixels, ImFontConfig config, const ImWchar* ranges) {
+  config.FontDataOwnedByAtlas = true;
+  ImFont* font = atlas.AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()),
+                                            static_cast<float>(pixels), &config, ranges);
+  atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+  return font;
+}
+
+}  // namespace
+
 WindowFonts::WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols)
     : files_(std::move(files)), symbols_(std::move(symbols)) {}
 
@@ -71,15 +87,12 @@ void WindowFonts::add_to(ImGuiIO& io) {
     ImFont* font = nullptr;
     for (FontFile& file : files_) {
       ImFontConfig config;
-      // The atlas copies the bytes for each size; the window frees the copies once it has the texture.
-      config.FontDataOwnedByAtlas = false;
-      config.MergeMode = font != nullptr;   // the first font that has a glyph gives it
+      config.MergeMode = font != nullptr;  // the first font that has a glyph gives it
       // Horizontal oversampling triples the atlas; CJK text at these sizes does not need it.
       config.OversampleH = 1;
       config.OversampleV = 1;
       config.PixelSnapH = true;
-      ImFont* added = atlas.AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                 static_cast<float>(pixels), &config, ranges);
+      ImFont* added = add_borrowed_font(atlas, file, pixels, config, ranges);
       if (!font) font = added;
     }
     // The toolkit's own font comes last, for whatever the system fonts lack.
@@ -90,13 +103,11 @@ void WindowFonts::add_to(ImGuiIO& io) {
     if (!font) font = added;
     if (symbols_) {
       ImFontConfig config;
-      config.FontDataOwnedByAtlas = false;
       config.MergeMode = true;
       config.OversampleH = 1;
       config.OversampleV = 1;
       config.PixelSnapH = true;
-      atlas.AddFontFromMemoryTTF(symbols_->bytes.data(), static_cast<int>(symbols_->bytes.size()),
-                                 static_cast<float>(pixels), &config, symbol_ranges_.Data);
+      add_borrowed_font(atlas, *symbols_, pixels, config, symbol_ranges_.Data);
     }
     if (pixels == kBodyText) body_font = font;
   }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -205,17 +206,29 @@ struct Machine {
   WinIconCreation creation;
 };
 
-// Fonts, look and the first monitor reading. Runs once, before the first frame.
-IconApp create_app(Machine& machine, std::unique_ptr<WindowFonts>& fonts) {
+using MonitorReading = Result<std::vector<display::MonitorInfo>>;
+
+// The window's fonts, read and baked into the toolkit's atlas, pixels and all.
+std::unique_ptr<WindowFonts> bake_fonts() {
+  auto fonts = std::make_unique<WindowFonts>(choose_window_fonts(read_whole_file), choose_symbol_font(read_whole_file));
+  ImGuiIO& io = ImGui::GetIO();
+  fonts->add_to(io);
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  return fonts;
+}
+
+// Look and the state with the first monitor reading (the fonts are baked already). Runs once,
+// before the first frame.
+IconApp create_app(Machine& machine, MonitorReading first_reading) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the window stores nothing between runs
   io.LogFilename = nullptr;
   // The loop sleeps while nothing happens; a blinking caret would need a frame every half second.
   io.ConfigInputTextCursorBlink = false;
-  fonts = std::make_unique<WindowFonts>(choose_window_fonts(read_whole_file), choose_symbol_font(read_whole_file));
-  fonts->add_to(io);
   apply_window_style(ImGui::GetStyle());
-  return make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation});
+  return make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation}, std::move(first_reading));
 }
 
 //-----------------------------------------------------------------------------
@@ -239,8 +252,8 @@ struct Loop {
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
-// Once the texture holds the atlas, its pixels and the copies of the font files (Dear ImGui 1.86
-// copies data it does not own, once per size) are not needed: a rebake adds the fonts anew.
+// Once the texture holds the atlas, its pixels (10 MiB with the Japanese range) and its inputs
+// are not needed: a rebake adds the fonts anew from WindowFonts.
 void release_atlas_inputs() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.ClearInputData();
@@ -413,7 +426,7 @@ void run_loop(Loop& loop) {
   }
 }
 
-Result<void> open_window(HINSTANCE instance, Window& window, GlContext& gl, ImGuiSession& session) {
+Result<void> open_window(HINSTANCE instance, Window& window, GlContext& gl) {
   const std::wstring title = widen(fmt::format("ZELアイコン作成  (バージョン {})", app::kVersion));
   window.reset(CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                kInnerSize.cx, kInnerSize.cy, nullptr, nullptr, instance, nullptr));
@@ -427,7 +440,6 @@ Result<void> open_window(HINSTANCE instance, Window& window, GlContext& gl, ImGu
   SetWindowPos(window.get(), nullptr, work.left + (work.right - work.left - outer.cx) / 2,
                work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   ZEL_TRY(gl.create(window.get()));
-  ZEL_TRY(session.start(window.get()));
   return {};
 }
 
@@ -449,13 +461,23 @@ void start_gui() {
   std::optional<IconApp> app;
 
   g_loop = &loop;
+  // The first reading of the monitors waits mostly on Wine's server: it runs while the window
+  // and its GL context are made. The display seam keeps no state.
+  std::future<MonitorReading> first_reading =
+      std::async(std::launch::async, [&machine] { return display::enumerate_monitors(machine.display); });
   Result<void> opened = window_class.register_class(window_procedure)
                             ? Result<void>{}
                             : Result<void>(err(GlContext::last_error("RegisterClassExW")));
   std::optional<ImGuiSession> session;
+  std::future<std::unique_ptr<WindowFonts>> baked;
   if (opened) {
     session.emplace();
-    opened = open_window(instance, window, gl, *session);
+    // Reading and baking the fonts takes about as long as making the window and its GL
+    // context, which do not touch the toolkit: the backends start once the fonts are baked.
+    baked = std::async(std::launch::async, bake_fonts);
+    opened = open_window(instance, window, gl);
+    fonts = baked.get();
+    if (opened) opened = session->start(window.get());
   }
   if (!opened) {
     g_loop = nullptr;
@@ -469,7 +491,7 @@ void start_gui() {
     SendMessageW(window.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
   }
 
-  app.emplace(create_app(machine, fonts));
+  app.emplace(create_app(machine, first_reading.get()));
   loop.window = window.get();
   loop.dc = gl.dc();
   loop.app = &*app;

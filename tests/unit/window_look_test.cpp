@@ -131,6 +131,38 @@ TEST_F(Atlas, OnlyTheBodySizeCarriesTheWholeJapaneseRange) {
   }
 }
 
+// Every size reads the one copy of each font file that WindowFonts holds: the toolkit copies
+// no file and frees none (a free of the borrowed bytes would stop the sanitizers), and the
+// fonts bake again after the atlas has dropped its inputs.
+TEST_F(Atlas, EverySizeBorrowsTheOneCopyOfEachFile) {
+  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+  auto dejavu = read_local("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!ipa || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
+  const auto ipa_size = static_cast<int>(ipa->size()), dejavu_size = static_cast<int>(dejavu->size());
+  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}}, FontFile{"symbols", std::move(*dejavu)});
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    fonts.add_to(ImGui::GetIO());
+    std::set<const void*> ipa_data, dejavu_data;
+    for (const ImFontConfig& config : atlas.ConfigData) {
+      if (config.FontDataSize == ipa_size) ipa_data.insert(config.FontData);
+      if (config.FontDataSize == dejavu_size) dejavu_data.insert(config.FontData);
+      if (config.FontDataSize == ipa_size || config.FontDataSize == dejavu_size)
+        EXPECT_FALSE(config.FontDataOwnedByAtlas);
+    }
+    EXPECT_EQ(ipa_data.size(), 1u);
+    EXPECT_EQ(dejavu_data.size(), 1u);
+    build();
+    EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫
+    EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x26A0), nullptr);  // ⚠, from the symbol font
+    // What the window does once the texture is made, then at a rebake.
+    atlas.ClearInputData();
+    atlas.ClearTexData();
+    atlas.Clear();
+  }
+}
+
 // What the body size is shown beyond its ranges (a Cyrillic monitor name, a rare kanji in a
 // path) is baked from the next build on; each character is noted once.
 TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
