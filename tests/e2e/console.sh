@@ -33,6 +33,14 @@ check "--list exit code" 0 "$(cat "$WORK/list.rc")"
 check "--list output" "$expected_list" "$(cat "$WORK/list.out")"
 check "--list ends with a line feed" "0a" "$(tail -c 1 "$WORK/list.out" | od -An -tx1 | tr -d ' ')"
 
+# From cmd.exe in a terminal: Wine's console host draws on a pseudo-terminal, the program
+# attaches to cmd's console and writes UTF-16 there (UTF-8 bytes would come out in the console's
+# OEM code page). The terminal is wide enough that no line wraps; its cursor sequences go.
+SHELL=/bin/bash script -qc "stty cols 400 rows 50; $(printf '%q' "$WINE") cmd /c $(printf '%q' "$(winpath "$EXE")") --list" \
+  "$WORK/tty.raw" >/dev/null 2>&1 </dev/null
+check "--list from cmd.exe in a terminal" "$expected_list" \
+  "$(sed -e '1d;$d' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g' "$WORK/tty.raw")"
+
 wrun check_only "$EXE" --CHECK
 check "--check without a record prints the list only" "$expected_list" "$(cat "$WORK/check_only.out")"
 
