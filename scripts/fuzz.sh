@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}; shift || true
 tree="$root/build/fuzz"
-# libFuzzer comes with clang's runtime libraries (Debian: libclang-rt-14-dev).
+# libFuzzer comes with clang's runtime libraries (Debian: libclang-rt-14-dev, which setup.sh installs).
 probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
 if ! command -v clang++ >/dev/null || ! clang++ -x c++ -fsanitize=fuzzer -o /dev/null - <<<"$probe" 2>/dev/null; then
   echo "fuzz: clang++ with libFuzzer not found, skipped"

@@ -10,6 +10,7 @@ packages=(
   wine64
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils xdotool imagemagick libgl1-mesa-dri
   libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-dejavu-core xz-utils patch
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
