@@ -302,12 +302,13 @@ bool changes_button_or_key(UINT message) {
   }
 }
 
-// Outer size for an inner size, by the window's own frame.
+// Outer size for an inner size, by the frame of the window's style at its DPI. Not measured
+// from the window's rectangles: a minimised window's have nothing to do with its frame.
 SIZE outer_size(HWND window, SIZE inner) {
-  RECT outer{}, client{};
-  GetWindowRect(window, &outer);
-  GetClientRect(window, &client);
-  return SIZE{inner.cx + (outer.right - outer.left) - client.right, inner.cy + (outer.bottom - outer.top) - client.bottom};
+  RECT outer{0, 0, inner.cx, inner.cy};
+  AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), GetDpiForWindow(window));
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

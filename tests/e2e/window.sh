@@ -48,6 +48,9 @@ check "client size" "860x700" "${cw}x${ch}"
 check "centred horizontally" "$(((1920 - ww) / 2))" "$wx"
 check "centred vertically" "$(((1080 - wh) / 2))" "$wy"
 client="${cw}x${ch}+${cx}+${cy}"
+# Minimised and restored, it comes back at the same place and size.
+wrun restored "$HELPERS/window_probe.exe" 20000 minimise
+check "minimised and restored: same rectangles" "$cx $cy $cw $ch $wx $wy $ww $wh" "$(tr -d '\r' <"$WORK/restored.out")"
 
 # 2. Colours: the top band and the create button (the default name keeps the button enabled).
 band=0

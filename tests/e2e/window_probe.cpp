@@ -1,8 +1,9 @@
 // Test helper: waits for the icon maker window (class "zel-icon") and prints its client area
 // and outer rectangle in screen pixels:
 //   CLIENT_X CLIENT_Y CLIENT_W CLIENT_H WINDOW_X WINDOW_Y WINDOW_W WINDOW_H
-//   window_probe [TIMEOUT_MS [close]]
-// With "close" it then asks the window to close, as its title-bar button does.
+//   window_probe [TIMEOUT_MS [close|minimise]]
+// With "close" it then asks the window to close, as its title-bar button does. With "minimise"
+// it minimises and restores the window first and prints the rectangles after the restore.
 // (Its icon cannot be asked for from here: Wine 8 refuses WM_GETICON from another process.)
 // Exit code 0 when the window was found and visible, 1 on timeout.
 #include <windows.h>
@@ -10,8 +11,23 @@
 #include <cstdio>
 #include <cwchar>
 
+namespace {
+
+void print_rectangles(HWND window) {
+  RECT client{}, outer{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  GetWindowRect(window, &outer);
+  std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom, outer.left,
+              outer.top, outer.right - outer.left, outer.bottom - outer.top);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
   const DWORD timeout = argc > 1 ? static_cast<DWORD>(_wtoi(argv[1])) : 20000;
+  const wchar_t* action = argc > 2 ? argv[2] : L"";
   const DWORD start = GetTickCount();
   HWND window = nullptr;
   for (;;) {
@@ -20,13 +36,13 @@ int wmain(int argc, wchar_t** argv) {
     if (GetTickCount() - start > timeout) return 1;
     Sleep(50);
   }
-  RECT client{}, outer{};
-  GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  GetWindowRect(window, &outer);
-  std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom, outer.left,
-              outer.top, outer.right - outer.left, outer.bottom - outer.top);
-  if (argc > 2 && std::wcscmp(argv[2], L"close") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (std::wcscmp(action, L"minimise") == 0) {
+    ShowWindow(window, SW_MINIMIZE);
+    Sleep(500);
+    ShowWindow(window, SW_RESTORE);
+    Sleep(500);
+  }
+  print_rectangles(window);
+  if (std::wcscmp(action, L"close") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
   return 0;
 }
