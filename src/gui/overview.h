@@ -79,11 +79,13 @@ struct PreviewLayout {
   std::vector<PreviewShape> shapes;  // in paint order
 };
 
-// The whole preview for `entries` in a region `available_width` wide. Nothing when there is
+// The whole preview for `entries` in a region `available_width` wide, in pixels of `points`
+// pixels per toolkit point (its limits, insets and offsets are points). Nothing when there is
 // nothing to draw: no entry, or a bounding box of no area in both directions.
 std::optional<PreviewLayout> layout_preview(const std::vector<display::MonitorInfo>& monitors,
                                             const std::vector<display::MonitorGroup>& rows,
-                                            const std::vector<PreviewEntry>& entries, float available_width);
+                                            const std::vector<PreviewEntry>& entries, float available_width,
+                                            float points);
 
 // [SECTION] Table texts (pure)
 

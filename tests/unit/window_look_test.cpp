@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "fakes/sim_display.h"
 #include "gui/frame.h"
+#include "gui/window_app.h"
 
 namespace zel::gui {
 namespace {
@@ -159,6 +161,47 @@ TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫: the ranges stay
   EXPECT_EQ(atlas.Fonts[1]->FindGlyphNoFallback(zhe), nullptr);      // the other sizes do not grow
+}
+
+// create_app at 144 DPI: every font baked at 1.5 times its size in points, the style's sizes
+// alike, the state built and the monitors read. Moving to a 96 DPI monitor brings all back.
+TEST_F(Atlas, CreateAppBakesAndStylesAtTheWindowsDpi) {
+  test::SimDisplay sim;
+  two_side_by_side(sim);
+  FontFolder folder;
+  std::unique_ptr<WindowFonts> fonts;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = "imgui.ini";
+  const IconApp app = create_app(io, GuiServices{&sim}, folder.reader(), 144, fonts);
+  build();
+  EXPECT_EQ(io.IniFilename, nullptr);
+  EXPECT_FALSE(io.ConfigInputTextCursorBlink);
+  EXPECT_EQ(app.monitors.size(), 2u);
+  EXPECT_EQ(app.launcher, kDefaultLauncher);
+  EXPECT_EQ(folder.read.size(), 5u);  // the three Japanese candidates, the Korean font, the symbols
+  const auto expect_scale = [&](float scale) {
+    SCOPED_TRACE(scale);
+    EXPECT_EQ(points_scale(), scale);
+    ImFontAtlas& atlas = *io.Fonts;
+    ASSERT_EQ(atlas.Fonts.Size, static_cast<int>(std::size(kBakedSizes)));
+    for (int i = 0; i < atlas.Fonts.Size; ++i)
+      EXPECT_EQ(atlas.Fonts[i]->FontSize, static_cast<float>(kBakedSizes[i]) * scale);
+    EXPECT_EQ(io.FontDefault->FontSize, 17.0f * scale);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    EXPECT_EQ(style.ItemSpacing.x, 10.0f * scale);
+    EXPECT_EQ(style.ItemSpacing.y, 8.0f * scale);
+    EXPECT_EQ(style.FramePadding.x, 12.0f * scale);
+    EXPECT_FLOAT_EQ(io.FontDefault->FontSize + 2.0f * style.FramePadding.y, 30.0f * scale);
+    EXPECT_EQ(style.ScrollbarSize, ImGuiStyle().ScrollbarSize * scale);  // the toolkit's own sizes too
+    io.DisplaySize = ImVec2(100, 100);
+    ImGui::NewFrame();
+    EXPECT_EQ(font_of_size(22)->FontSize, 22.0f * scale);
+    ImGui::EndFrame();
+  };
+  expect_scale(1.5f);
+  set_up_look(io, *fonts, 96);
+  build();
+  expect_scale(1.0f);
 }
 
 TEST(WindowStyle, SpacingAndThirtyHighFrames) {
