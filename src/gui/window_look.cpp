@@ -116,8 +116,7 @@ bool WindowFonts::note_body_text(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t c = 0;
     pos += decode_utf8(text, pos, c);
-    // The toolkit draws only the Basic Multilingual Plane.
-    if (c > 0xFFFF || built_with(static_cast<ImWchar>(c))) continue;
+    if (built_with(static_cast<ImWchar>(c))) continue;
     extra_.push_back(static_cast<ImWchar>(c));
     added = true;
   }

@@ -156,6 +156,33 @@ green=$(count_colour created "$bottom" 'rgb(20,120,40)')
 check "success status in green" yes "$([ "$green" -gt 0 ] && echo yes || echo no)"
 rm -f "$desktop/$name.lnk"
 
+# 6b. A launcher chosen in a folder whose name holds a character beyond U+FFFF (𠮷野) keeps it
+# through focusing and editing the field, into the record and the shortcut.
+mkdir -p "$E2E_DIR/𠮷野"
+cp "$LAUNCHER_EXE" "$E2E_DIR/𠮷野/launcher.exe"
+yoshi_win="C:\\zel-e2e-$$\\𠮷野\\launcher.exe"
+click $((bx + $(px 30))) "$row1_y"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog2.box")" 20000 "" "$yoshi_win" \
+  >/dev/null 2>&1 </dev/null
+set -e
+sleep 0.5
+click "$field_x" "$row1_y"
+xdotool key End
+xdotool type x
+xdotool key BackSpace
+sleep 0.3
+shot yoshi
+create yoshi
+box=$(cat "$WORK/yoshi.box" 2>/dev/null || true)
+check_contains "𠮷野: the launcher in the information box" "ランチャー: $yoshi_win" "$box"
+check_contains "𠮷野: the launcher in the record" "program = '$yoshi_win'" \
+  "$(cat "$app_dir/icons/launcher.zelicon" 2>/dev/null || true)"
+# The shortcut holds its working folder and icon as UTF-16: 𠮷野 is 42 D8 B7 DF CE 91.
+check "𠮷野: in the shortcut" yes \
+  "$(LC_ALL=C grep -qaF "$(printf '\x42\xd8\xb7\xdf\xce\x91')" "$desktop/launcher.lnk" 2>/dev/null && echo yes || echo no)"
+rm -f "$desktop/launcher.lnk"
+
 # 7. "閉じる" at the right end of the status row: the program ends with 0.
 click $((cx + cw - $(px 45))) $((cy + ch - $(px 23)))
 rc=timeout

@@ -15,7 +15,7 @@ _harness_wine_env() {
 # Makes the template prefix once; later runs copy it in well under a second.
 _harness_template() {
   local tpl="$_harness_root/build/wine-template"
-  [ -f "$tpl/.ready-2" ] && { echo "$tpl"; return; }
+  [ -f "$tpl/.ready-3" ] && { echo "$tpl"; return; }
   rm -rf "$tpl"; mkdir -p "$tpl/home"
   (
     export WINEPREFIX="$tpl/prefix" HOME="$tpl/home"
@@ -29,14 +29,15 @@ _harness_template() {
       [ -L "$user/$d" ] && rm -f "$user/$d"
       mkdir -p "$user/$d"
     done
-    # A Japanese font under a name the window tries first.
-    local ipa=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
-    [ -f "$ipa" ] && cp "$ipa" "$WINEPREFIX/drive_c/windows/Fonts/YuGothM.ttc"
+    # A Japanese font under a name the window tries first. Like Yu Gothic it has the characters
+    # beyond U+FFFF of Japanese names (𠮷).
+    local mincho=/usr/share/fonts/truetype/ipamj/ipamjm.ttf
+    [ -f "$mincho" ] && cp "$mincho" "$WINEPREFIX/drive_c/windows/Fonts/YuGothM.ttc"
     # Wine has no symbol font: the window takes "⚠" and friends from this one.
     local dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
     [ -f "$dejavu" ] && cp "$dejavu" "$WINEPREFIX/drive_c/windows/Fonts/seguisym.ttf"
   ) >&2
-  touch "$tpl/.ready-2"
+  touch "$tpl/.ready-3"
   echo "$tpl"
 }
 

@@ -148,7 +148,7 @@ TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
 
   EXPECT_FALSE(fonts.note_body_text("C:\\ZEL\\ランチャー 猫.exe"));  // all baked already
-  EXPECT_FALSE(fonts.note_body_text("\t\x7f \xF0\xA0\xAE\xB7"));  // controls; 𠮷 is beyond 16 bits
+  EXPECT_FALSE(fonts.note_body_text("\t\x7f "));  // controls are never drawn
   EXPECT_TRUE(fonts.note_body_text("Монитор Ж"));
   EXPECT_TRUE(fonts.note_body_text("C:\\Users\\齋藤\\a.exe"));
   EXPECT_FALSE(fonts.note_body_text("Ж 齋"));  // noted once
@@ -202,6 +202,59 @@ TEST_F(Atlas, CreateAppBakesAndStylesAtTheWindowsDpi) {
   set_up_look(io, *fonts, 96);
   build();
   expect_scale(1.0f);
+}
+
+// 𠮷 (U+20BB7), beyond 16 bits, is noted and baked like any other character, from a font that
+// has it (IPAmj Mincho, the test prefix's Japanese font).
+TEST_F(Atlas, CharactersBeyondSixteenBitsAreBaked) {
+  auto mincho = read_local("/usr/share/fonts/truetype/ipamj/ipamjm.ttf");
+  if (!mincho) GTEST_SKIP() << "fonts-ipamj-mincho is not installed";
+  WindowFonts fonts({FontFile{"jp", std::move(*mincho)}}, std::nullopt);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  fonts.add_to(ImGui::GetIO());
+  build();
+  const ImWchar yoshi = 0x20BB7;
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
+  EXPECT_TRUE(fonts.note_body_text("C:\\𠮷野\\a.exe"));
+  atlas.Clear();
+  fonts.add_to(ImGui::GetIO());
+  build();
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
+}
+
+// A text field's edit copy keeps 𠮷: focusing the field and editing it writes back what it held.
+TEST_F(Atlas, TextFieldsKeepCharactersBeyondSixteenBits) {
+  ImGuiIO& io = ImGui::GetIO();
+  build();
+  io.DisplaySize = ImVec2(400, 100);
+  io.DeltaTime = 1.0f / 60.0f;
+  io.KeyMap[ImGuiKey_Backspace] = 8;
+  const std::string launcher = "C:\\𠮷野\\launcher.exe";
+  char field[128] = {};
+  launcher.copy(field, sizeof(field) - 1);
+  const auto frame = [&] {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::InputText("##launcher", field, sizeof(field));
+    ImGui::End();
+    ImGui::Render();
+  };
+  io.MousePos = ImVec2(250, 15);  // right of the text: the caret goes to its end
+  frame();
+  io.MouseDown[0] = true;
+  frame();
+  io.MouseDown[0] = false;
+  frame();
+  io.AddInputCharacter('x');
+  frame();
+  EXPECT_EQ(std::string(field), launcher + "x");
+  io.KeysDown[8] = true;
+  frame();
+  io.KeysDown[8] = false;
+  frame();
+  EXPECT_EQ(std::string(field), launcher);
 }
 
 TEST(WindowStyle, SpacingAndThirtyHighFrames) {
