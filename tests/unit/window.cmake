@@ -10,6 +10,6 @@ target_compile_definitions(window_rules_tests PRIVATE
 zel_unit_test(window_frame_tests SOURCES window_frame_test.cpp LIBS zel_gui_frame zel_sim_display)
 
 if(WIN32)
-  zel_unit_test(window_win_tests SOURCES file_dialog_win_test.cpp window_icon_win_test.cpp
+  zel_unit_test(window_win_tests SOURCES file_dialog_win_test.cpp window_icon_win_test.cpp window_ime_win_test.cpp
                 LIBS zel_gui_dialog zel_gui_icon_png)
 endif()
