@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -286,6 +287,25 @@ FrameRequests draw_frame(Loop& loop) {
   return requests;
 }
 
+// A dialog or message box that a frame has open: the thread's visible "#32770" window.
+HWND open_dialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM param) -> BOOL {
+        wchar_t name[8] = {};
+        if (!IsWindowVisible(candidate) || GetClassNameW(candidate, name, 8) == 0 || std::wcscmp(name, L"#32770") != 0)
+          return TRUE;
+        *reinterpret_cast<HWND*>(param) = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Brings the frame's dialog before the window, as Windows does for an owned one.
+constexpr UINT kRaiseDialog = WM_APP + 1;
+
 bool is_input(UINT message) {
   return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
          message == WM_MOUSELEAVE || message == WM_SETCURSOR;
@@ -350,6 +370,15 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_PAINT:
       ValidateRect(window, nullptr);  // the loop draws the next frame after its messages
+      return 0;
+    case WM_ACTIVATE:
+      // The file dialog and the boxes have no owner: when the window is activated while one is
+      // open, the dialog comes to the front after the activation has settled.
+      if (busy && LOWORD(wparam) != WA_INACTIVE) PostMessageW(window, kRaiseDialog, 0, 0);
+      break;
+    case kRaiseDialog:
+      if (busy)
+        if (HWND dialog = open_dialog()) SetForegroundWindow(dialog);
       return 0;
     case WM_CLOSE:
       if (busy) {
@@ -475,7 +504,8 @@ void start_gui() {
   loop.dc = gl.dc();
   loop.app = &*app;
   loop.fonts = fonts.get();
-  window_hooks() = WindowHooks{run_launcher_dialog, [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
+  window_hooks() = WindowHooks{[hwnd = window.get()](DialogBuffer& buffer) { return run_launcher_dialog(hwnd, buffer); },
+                               [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
 
   ShowWindow(window.get(), SW_SHOWDEFAULT);
   loop.ready = true;

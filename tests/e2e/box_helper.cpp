@@ -1,7 +1,7 @@
 // Test helper: waits for a message box with a caption (and, when given, whose text contains
 // NEEDLE), writes its text (UTF-8) to a file and presses a button. With FILE_NAME (a file
 // dialog) it first writes that into the dialog's file name field.
-//   box_helper CAPTION ok|yes|no|none OUT_FILE [TIMEOUT_MS [NEEDLE [FILE_NAME]]]   (none: leave it open)
+//   box_helper CAPTION ok|yes|no|cancel|none OUT_FILE [TIMEOUT_MS [NEEDLE [FILE_NAME]]]   (none: leave it open)
 // Exit code 0 when a box was answered, 1 on timeout, 2 on bad arguments.
 #include <windows.h>
 
@@ -43,7 +43,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 4) return 2;
   const std::wstring caption = argv[1];
   const std::wstring button = argv[2];
-  const int id = button == L"yes" ? IDYES : button == L"no" ? IDNO : IDOK;
+  const int id = button == L"yes" ? IDYES : button == L"no" ? IDNO : button == L"cancel" ? IDCANCEL : IDOK;
   const DWORD timeout = argc > 4 ? static_cast<DWORD>(_wtoi(argv[4])) : 20000;
   const std::wstring needle = argc > 5 ? argv[5] : L"";
   const wchar_t* file_name = argc > 6 ? argv[6] : nullptr;

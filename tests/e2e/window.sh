@@ -183,6 +183,32 @@ check "𠮷野: in the shortcut" yes \
   "$(LC_ALL=C grep -qaF "$(printf '\x42\xd8\xb7\xdf\xce\x91')" "$desktop/launcher.lnk" 2>/dev/null && echo yes || echo no)"
 rm -f "$desktop/launcher.lnk"
 
+# 6c. While the file dialog is open the window is disabled and the dialog stays in front of
+# it, after a click on the window and after the window is brought to the front; once the
+# dialog is cancelled the window is enabled and in front again.
+click $((bx + $(px 30))) "$row1_y"
+wrun dialog_open "$HELPERS/window_probe.exe" 20000 dialog
+read -r _ _ _ dl dt dr db <<<"$(tr -d '\r' <"$WORK/dialog_open.out")"
+check "dialog open: window disabled, dialog in front" "0 dialog 1" "$(cut -d' ' -f1-3 <"$WORK/dialog_open.out" | tr -d '\r')"
+# A point of the window outside the dialog: a corner of the client area.
+for p in "$((cx + 5)) $((cy + 5))" "$((cx + cw - 5)) $((cy + 5))" "$((cx + 5)) $((cy + ch - 5))" \
+  "$((cx + cw - 5)) $((cy + ch - 5))"; do
+  read -r px_ py_ <<<"$p"
+  [ "$px_" -ge "${dl:-0}" ] && [ "$px_" -lt "${dr:-0}" ] && [ "$py_" -ge "${dt:-0}" ] && [ "$py_" -lt "${db:-0}" ] || break
+done
+click "$px_" "$py_"
+wrun dialog_clicked "$HELPERS/window_probe.exe" 20000 dialog
+check "window clicked: dialog still in front" "0 dialog 1" "$(cut -d' ' -f1-3 <"$WORK/dialog_clicked.out" | tr -d '\r')"
+wrun dialog_activated "$HELPERS/window_probe.exe" 20000 activate
+check "window brought to the front: the dialog follows" "0 dialog 1" \
+  "$(cut -d' ' -f1-3 <"$WORK/dialog_activated.out" | tr -d '\r')"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" cancel "$(winpath "$WORK/dialog3.box")" 20000 >/dev/null 2>&1 </dev/null
+set -e
+sleep 0.5
+wrun dialog_closed "$HELPERS/window_probe.exe" 20000 state
+check "dialog cancelled: window enabled and in front" "1 window" "$(tr -d '\r' <"$WORK/dialog_closed.out")"
+
 # 7. "閉じる" at the right end of the status row: the program ends with 0.
 click $((cx + cw - $(px 45))) $((cy + ch - $(px 23)))
 rc=timeout

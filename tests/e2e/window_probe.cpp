@@ -1,9 +1,13 @@
 // Test helper: waits for the icon maker window (class "zel-icon") and prints its client area
 // and outer rectangle in screen pixels:
 //   CLIENT_X CLIENT_Y CLIENT_W CLIENT_H WINDOW_X WINDOW_Y WINDOW_W WINDOW_H
-//   window_probe [TIMEOUT_MS [close|minimise]]
+//   window_probe [TIMEOUT_MS [close|minimise|dialog|activate|state]]
 // With "close" it then asks the window to close, as its title-bar button does. With "minimise"
 // it minimises and restores the window first and prints the rectangles after the restore.
+// "dialog" waits for the launcher dialog and prints, instead of the rectangles,
+//   ENABLED FOREGROUND DIALOG_ABOVE DIALOG_LEFT DIALOG_TOP DIALOG_RIGHT DIALOG_BOTTOM
+// (ENABLED and DIALOG_ABOVE 1 or 0, FOREGROUND window, dialog or other); "activate" brings
+// the window to the front first and prints the same; "state" prints ENABLED FOREGROUND.
 // (Its icon cannot be asked for from here: Wine 8 refuses WM_GETICON from another process.)
 // Exit code 0 when the window was found and visible, 1 on timeout.
 #include <windows.h>
@@ -23,6 +27,32 @@ void print_rectangles(HWND window) {
               outer.top, outer.right - outer.left, outer.bottom - outer.top);
 }
 
+// True when `upper` lies before `lower` in the Z order.
+bool above(HWND upper, HWND lower) {
+  for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+    if (w == upper) return true;
+  return false;
+}
+
+const char* foreground(HWND window, HWND dialog) {
+  const HWND front = GetForegroundWindow();
+  return front == window ? "window" : front && front == dialog ? "dialog" : "other";
+}
+
+int print_dialog(HWND window, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  HWND dialog = nullptr;
+  while (!(dialog = FindWindowW(L"#32770", L"ランチャーを選択"))) {
+    if (GetTickCount() - start > timeout) return 1;
+    Sleep(50);
+  }
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  std::printf("%d %s %d %ld %ld %ld %ld\n", IsWindowEnabled(window) ? 1 : 0, foreground(window, dialog),
+              above(dialog, window) ? 1 : 0, r.left, r.top, r.right, r.bottom);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -35,6 +65,16 @@ int wmain(int argc, wchar_t** argv) {
     if (window && IsWindowVisible(window)) break;
     if (GetTickCount() - start > timeout) return 1;
     Sleep(50);
+  }
+  if (std::wcscmp(action, L"dialog") == 0) return print_dialog(window, timeout);
+  if (std::wcscmp(action, L"activate") == 0) {
+    SetForegroundWindow(window);
+    Sleep(700);
+    return print_dialog(window, timeout);
+  }
+  if (std::wcscmp(action, L"state") == 0) {
+    std::printf("%d %s\n", IsWindowEnabled(window) ? 1 : 0, foreground(window, nullptr));
+    return 0;
   }
   if (std::wcscmp(action, L"minimise") == 0) {
     ShowWindow(window, SW_MINIMIZE);
