@@ -9,7 +9,7 @@ packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools cmake g++ make googletest
   wine64
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils xdotool imagemagick libgl1-mesa-dri
-  libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-ipamj-mincho fonts-dejavu-core xz-utils
+  libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-ipamj-mincho fonts-nanum fonts-dejavu-core xz-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -39,7 +39,7 @@ ImFont* font_of_size(int points);
 // looks them up.
 inline constexpr int kBakedSizes[] = {13, 14, 15, 16, 17, 19, 22, 30};
 
-// Text style sizes used across the window.
+// Text style sizes used across the window, in points.
 inline constexpr int kSmallText = 14;
 inline constexpr int kBodyText = 17;
 inline constexpr int kButtonText = 17;

@@ -64,11 +64,11 @@ struct PreviewPoint {
 // One painted rectangle, in coordinates relative to the top-left corner of the preview region.
 struct PreviewShape {
   std::size_t row = 0;
-  float left = 0, top = 0, right = 0, bottom = 0;  // the drawn rectangle, already inset by 3 px
+  float left = 0, top = 0, right = 0, bottom = 0;  // the drawn rectangle, already inset by 3 points
   Rgb fill;
-  std::string label;           // group label, 30 px, centred on label_centre
+  std::string label;           // group label, 30 points, centred on label_centre
   PreviewPoint label_centre;
-  std::optional<std::string> detail;  // second line, 13 px, centred on detail_centre
+  std::optional<std::string> detail;  // second line, 13 points, centred on detail_centre
   PreviewPoint detail_centre;
 };
 

@@ -50,11 +50,10 @@ void WindowFonts::add_to(ImGuiIO& io) {
   fixed.BuildRanges(&fixed_ranges_);
 
   // The body text also shows what the operator types and what Windows reports (names, error
-  // texts), so it carries the whole ranges.
+  // texts), so it carries the whole Japanese ranges. Hangul (11,172 syllables) comes on demand
+  // like the rarer kanji: baking it whole would cost every start time and memory.
   ImFontGlyphRangesBuilder body;
   body.AddRanges(atlas.GetGlyphRangesJapanese());
-  for (const FontFile& file : files_)
-    if (file.name == "ko") body.AddRanges(atlas.GetGlyphRangesKorean());
   body.AddText(fixed_text_glyphs());
   for (const ImWchar c : extra_) body.AddChar(c);
   body_ranges_.clear();

@@ -1,8 +1,9 @@
 // The window's fonts and style. Japanese and Korean system fonts are read whole, through a
 // seam so the choice is testable, and baked into the Dear ImGui atlas at the few sizes the
-// panels use (font_of_size), in pixels of the window's DPI. Only the body size carries the full Japanese (and Korean)
-// range; the other sizes hold just the glyphs of the window's fixed texts, which keeps the
-// atlas small and the first frame fast.
+// panels use (font_of_size), in pixels of the window's DPI. Only the body size carries the
+// full Japanese range; the other sizes hold just the glyphs of the window's fixed texts, which
+// keeps the atlas small and the first frame fast. Characters beyond those (Hangul, rare kanji,
+// 𠮷) are baked once a text shows them (note_body_text).
 #pragma once
 
 #include <functional>

@@ -15,7 +15,7 @@ _harness_wine_env() {
 # Makes the template prefix once; later runs copy it in well under a second.
 _harness_template() {
   local tpl="$_harness_root/build/wine-template"
-  [ -f "$tpl/.ready-3" ] && { echo "$tpl"; return; }
+  [ -f "$tpl/.ready-4" ] && { echo "$tpl"; return; }
   rm -rf "$tpl"; mkdir -p "$tpl/home"
   (
     export WINEPREFIX="$tpl/prefix" HOME="$tpl/home"
@@ -33,11 +33,14 @@ _harness_template() {
     # beyond U+FFFF of Japanese names (𠮷).
     local mincho=/usr/share/fonts/truetype/ipamj/ipamjm.ttf
     [ -f "$mincho" ] && cp "$mincho" "$WINEPREFIX/drive_c/windows/Fonts/YuGothM.ttc"
+    # A Korean font where most Windows 10 machines have one, so the tests see what it costs.
+    local nanum=/usr/share/fonts/truetype/nanum/NanumGothic.ttf
+    [ -f "$nanum" ] && cp "$nanum" "$WINEPREFIX/drive_c/windows/Fonts/malgun.ttf"
     # Wine has no symbol font: the window takes "⚠" and friends from this one.
     local dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
     [ -f "$dejavu" ] && cp "$dejavu" "$WINEPREFIX/drive_c/windows/Fonts/seguisym.ttf"
   ) >&2
-  touch "$tpl/.ready-3"
+  touch "$tpl/.ready-4"
   echo "$tpl"
 }
 

@@ -222,6 +222,29 @@ TEST_F(Atlas, CharactersBeyondSixteenBitsAreBaked) {
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
 }
 
+// With a Korean font the body size bakes no Hangul at start (11,172 syllables would cost every
+// start), only what a text shows, from the Korean font.
+TEST_F(Atlas, HangulIsBakedOnDemand) {
+  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+  auto nanum = read_local("/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
+  if (!ipa || !nanum) GTEST_SKIP() << "the Debian fonts are not installed";
+  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}, FontFile{"ko", std::move(*nanum)}}, std::nullopt);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  fonts.add_to(ImGui::GetIO());
+  build();
+  const ImWchar han = 0xD55C, ga = 0xAC00;  // 한, 가
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(han), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(ga), nullptr);
+  const int glyphs_at_start = atlas.Fonts[4]->Glyphs.Size;
+  EXPECT_TRUE(fonts.note_body_text("C:\\게임\\한.exe"));
+  atlas.Clear();
+  fonts.add_to(ImGui::GetIO());
+  build();
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(han), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(ga), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->Glyphs.Size, glyphs_at_start + 3);  // 게, 임, 한
+}
+
 // A text field's edit copy keeps 𠮷: focusing the field and editing it writes back what it held.
 TEST_F(Atlas, TextFieldsKeepCharactersBeyondSixteenBits) {
   ImGuiIO& io = ImGui::GetIO();
