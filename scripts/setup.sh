@@ -9,8 +9,8 @@ packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools cmake g++ make googletest
   wine64
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils xdotool imagemagick libgl1-mesa-dri
-  libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-dejavu-core xz-utils patch
-  clang libclang-rt-14-dev
+  libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-ipamj-mincho fonts-nanum fonts-dejavu-core
+  xz-utils patch clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
