@@ -9,7 +9,8 @@ packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools cmake g++ make googletest
   wine64
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils xdotool imagemagick libgl1-mesa-dri
-  libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-dejavu-core xz-utils python3
+  libtomlplusplus-dev libstb-dev libfmt-dev fonts-ipafont-gothic fonts-ipamj-mincho fonts-nanum fonts-dejavu-core
+  xz-utils patch clang libclang-rt-14-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,9 +26,22 @@ fi
 # Headers for the mingw tree: a folder that holds only these libraries, so /usr/include never
 # reaches the cross compiler.
 mkdir -p "$deps/include"
-for d in toml++ fmt stb; do
+for d in fmt stb; do
   [ -e "$deps/include/$d" ] || ln -s "/usr/include/$d" "$deps/include/$d"
 done
+
+# toml++ is a patched copy that both trees read (scripts/patches names the upstream fixes).
+# A stamp of the patch and the installed version tells when to stage it again; the symlink
+# that earlier versions of this script made is replaced.
+toml_patch="$root/scripts/patches/tomlplusplus-3.3.0.patch"
+toml_stamp="$(sha256sum "$toml_patch" | cut -d' ' -f1) $(dpkg-query -W -f='${Version}' libtomlplusplus-dev)"
+if [ -L "$deps/include/toml++" ] || [ "$(cat "$deps/toml++.stamp" 2>/dev/null)" != "$toml_stamp" ]; then
+  rm -rf "$deps/include/toml++" "$deps/toml++.new"
+  cp -r /usr/include/toml++ "$deps/toml++.new"
+  patch -s -p1 -d "$deps/toml++.new" < "$toml_patch"
+  mv "$deps/toml++.new" "$deps/include/toml++"
+  echo "$toml_stamp" > "$deps/toml++.stamp"
+fi
 
 # Dear ImGui from Debian's source package, fetched through a private apt setup (the signed
 # index is checked as usual) so the machine's own apt configuration stays untouched.

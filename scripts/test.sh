@@ -10,6 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 echo "== native tests"
 ctest --test-dir "$root/build/native" --output-on-failure -j"$(nproc)"
 
+# A short fuzzing run of the record reader; scripts/fuzz.sh alone runs it longer.
+"$root/scripts/fuzz.sh" 60
+
 echo "== Windows tests under Wine"
 source "$root/tests/harness/harness.sh"
 export ZEL_HARNESS_DIR="$root/build/harness"

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "support/log.h"
 #include "support/message_box.h"
 #include "support/shell.h"
@@ -28,13 +26,7 @@ bool WinRunEnvironment::ask_yes_no(const std::string& question) { return zel::as
 Result<void> WinRunEnvironment::start_program(const std::string& program) { return zel::start_program(program); }
 
 void WinRunEnvironment::sleep_seconds(uint32_t seconds) {
-  // Sleep takes milliseconds in 32 bits, and 0xFFFFFFFF means forever: long waits go in pieces.
-  constexpr uint32_t kPiece = 1'000'000;  // seconds per Sleep call, well below the overflow
-  while (seconds > 0) {
-    const uint32_t now = std::min(seconds, kPiece);
-    Sleep(static_cast<DWORD>(now) * 1000u);
-    seconds -= now;
-  }
+  sleep_in_pieces(seconds, [](uint32_t milliseconds) { Sleep(milliseconds); });
 }
 
 }  // namespace zel::app

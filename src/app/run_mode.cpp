@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "app/diagnostics.h"
@@ -23,6 +24,14 @@ std::string restore_failure_message(const display::DisplayError& error) {
 }
 
 }  // namespace
+
+void sleep_in_pieces(uint32_t seconds, const std::function<void(uint32_t milliseconds)>& sleep_milliseconds) {
+  while (seconds > 0) {
+    const uint32_t now = std::min(seconds, kSleepPieceSeconds);
+    sleep_milliseconds(now * 1000u);
+    seconds -= now;
+  }
+}
 
 void run_icon(const std::string& record_path, RunEnvironment& env, display::DisplayApi& display) {
   // A second icon started during a run ends here, before it touches the display or the log.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "display/display_api.h"
@@ -27,5 +28,10 @@ class RunEnvironment {
 };
 
 void run_icon(const std::string& record_path, RunEnvironment& env, display::DisplayApi& display);
+
+// Sleep takes milliseconds in 32 bits, and 0xFFFFFFFF means forever: a wait of any number of
+// seconds goes to `sleep_milliseconds` in pieces of at most kSleepPieceSeconds.
+inline constexpr uint32_t kSleepPieceSeconds = 1'000'000;
+void sleep_in_pieces(uint32_t seconds, const std::function<void(uint32_t milliseconds)>& sleep_milliseconds);
 
 }  // namespace zel::app

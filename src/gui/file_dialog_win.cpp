@@ -20,9 +20,15 @@ OPENFILENAMEW launcher_dialog_record(DialogBuffer& buffer) {
   return record;
 }
 
-bool run_launcher_dialog(DialogBuffer& buffer) {
+bool run_launcher_dialog(HWND window, DialogBuffer& buffer) {
   OPENFILENAMEW record = launcher_dialog_record(buffer);
-  return GetOpenFileNameW(&record) != 0;
+  const bool was_enabled = window && !EnableWindow(window, FALSE);
+  const bool chosen = GetOpenFileNameW(&record) != 0;
+  if (was_enabled) {
+    EnableWindow(window, TRUE);
+    SetForegroundWindow(window);
+  }
+  return chosen;
 }
 
 }  // namespace zel::gui

@@ -20,6 +20,8 @@ extern const wchar_t kLauncherDialogTitle[];
 OPENFILENAMEW launcher_dialog_record(DialogBuffer& buffer);
 
 // Runs GetOpenFileNameW on the record; true when a file was chosen. Blocks until it closes.
-bool run_launcher_dialog(DialogBuffer& buffer);
+// The dialog has no owner, but `window` behaves as its owner would: disabled while it is open
+// (a click on it cannot bring it over the dialog), then enabled and active again.
+bool run_launcher_dialog(HWND window, DialogBuffer& buffer);
 
 }  // namespace zel::gui

@@ -23,11 +23,18 @@ void request_redraw_now(const char* reason) {
   r.redraw_reason = reason;
 }
 
-ImFont* font_of_size(int pixels) {
+namespace {
+float g_points_scale = 1.0f;
+}  // namespace
+
+float points_scale() { return g_points_scale; }
+void set_points_scale(float scale) { g_points_scale = scale > 0.0f ? scale : 1.0f; }
+
+ImFont* font_of_size(int points) {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   for (std::size_t i = 0; i < std::size(kBakedSizes); ++i)
-    if (kBakedSizes[i] == pixels && static_cast<int>(i) < atlas->Fonts.Size &&
-        static_cast<int>(atlas->Fonts[static_cast<int>(i)]->FontSize) == pixels)
+    if (kBakedSizes[i] == points && static_cast<int>(i) < atlas->Fonts.Size &&
+        atlas->Fonts[static_cast<int>(i)]->FontSize == pt(static_cast<float>(points)))
       return atlas->Fonts[static_cast<int>(i)];
   return ImGui::GetFont();
 }

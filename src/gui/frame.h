@@ -23,15 +23,23 @@ FrameRequests& frame_requests();
 void request_repaint_after(std::chrono::milliseconds delay);
 void request_redraw_now(const char* reason);
 
-// The fonts baked at start, by pixel size: 13, 14, 15, 16, 17, 19, 22 and 30. Any other size,
-// or a context without our fonts (tests), gives the current default font.
-ImFont* font_of_size(int pixels);
+// Pixels per toolkit point: the DPI of the window's monitor / 96. Every size of the window is
+// in points; the window sets the scale before it bakes its fonts and sets the style, and again
+// when it moves to a monitor of another DPI.
+float points_scale();
+void set_points_scale(float scale);
+inline float pt(float points) { return points * points_scale(); }
 
-// The baked pixel sizes, in the order the window registers its fonts and font_of_size looks
-// them up.
+// The fonts baked at start, by size in points: 13, 14, 15, 16, 17, 19, 22 and 30, each baked
+// at its size in pixels. Any other size, or a context without our fonts (tests), gives the
+// current default font.
+ImFont* font_of_size(int points);
+
+// The baked sizes in points, in the order the window registers its fonts and font_of_size
+// looks them up.
 inline constexpr int kBakedSizes[] = {13, 14, 15, 16, 17, 19, 22, 30};
 
-// Text style sizes used across the window.
+// Text style sizes used across the window, in points.
 inline constexpr int kSmallText = 14;
 inline constexpr int kBodyText = 17;
 inline constexpr int kButtonText = 17;

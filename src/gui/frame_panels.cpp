@@ -28,14 +28,17 @@ namespace {
 // [SECTION] Layout helpers
 //-----------------------------------------------------------------------------
 
+// Sizes in points; pt() turns them into pixels of the window's DPI where they are used.
 constexpr float kWidgetHeight = 30.0f;  // minimum height of buttons, text fields, drag fields
 const ImVec2 kPanelMargin{8.0f, 2.0f};
 constexpr float kCentralMargin = 8.0f;
 
+ImVec2 pt_pair(ImVec2 points) { return {pt(points.x), pt(points.y)}; }
+
 ImVec2 operator+(ImVec2 a, ImVec2 b) { return {a.x + b.x, a.y + b.y}; }
 
 // Space before the next item, in addition to the item spacing.
-void add_space(float height) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + height); }
+void add_space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
 
 // Leaves the cursor under a block that was placed by hand, as if it were one item.
 void end_block(float left, float bottom) {
@@ -46,7 +49,7 @@ void end_block(float left, float bottom) {
 // Frames of the body font are already 30 high; any other font gets the margin that makes it so.
 struct WidgetHeight {
   WidgetHeight() {
-    const float margin = std::max(0.0f, (kWidgetHeight - ImGui::GetFontSize()) / 2.0f);
+    const float margin = std::max(0.0f, (pt(kWidgetHeight) - ImGui::GetFontSize()) / 2.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, margin));
   }
   ~WidgetHeight() { ImGui::PopStyleVar(); }
@@ -81,7 +84,7 @@ bool sized_button(const char* label, ImVec2 size) {
 void hover_text(const char* text) {
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
-  ImGui::PushTextWrapPos(600.0f);
+  ImGui::PushTextWrapPos(pt(600.0f));
   ImGui::TextUnformatted(text);
   ImGui::PopTextWrapPos();
   ImGui::EndTooltip();
@@ -124,14 +127,15 @@ void notice_row(ImDrawList& draw, ImVec2 min, ImVec2 max, const ImU32& colour) {
 void notice_band() {
   ImFont* font = font_of_size(kBandTextSize);
   const ImVec2 min = ImGui::GetCursorScreenPos();
-  const ImVec2 size(ImGui::GetContentRegionAvail().x, kBandMargin.y * 2.0f + font->FontSize);
+  const ImVec2 size(ImGui::GetContentRegionAvail().x, pt(kBandMargin.y) * 2.0f + font->FontSize);
   ImGui::Dummy(size);
   const ImVec2 max = min + size;
   ImDrawList& draw = *ImGui::GetWindowDrawList();
-  draw.AddRectFilled(min, max, kBandFill, 4.0f);
-  draw.AddRect(min, max, kBandBorder, 4.0f, 0, 1.0f);
+  draw.AddRectFilled(min, max, kBandFill, pt(4.0f));
+  draw.AddRect(min, max, kBandBorder, pt(4.0f), 0, pt(1.0f));
   const ImU32 colour = kBandText;
-  notice_row(draw, min + kBandMargin, ImVec2(max.x - kBandMargin.x, max.y - kBandMargin.y), colour);
+  const ImVec2 margin = pt_pair(kBandMargin);
+  notice_row(draw, min + margin, ImVec2(max.x - margin.x, max.y - margin.y), colour);
 }
 
 //-----------------------------------------------------------------------------
@@ -156,7 +160,7 @@ float drag_width() { return button_width("60 秒"); }
 // The waiting time and, when the launcher names nothing, the warning after it.
 void wait_time_cell(ImVec2 cell, float row_height, bool warn, uint32_t& wait_secs) {
   static constexpr uint32_t kMin = 0, kMax = 60;
-  ImGui::SetCursorScreenPos(ImVec2(cell.x, cell.y + (row_height - kWidgetHeight) / 2.0f));
+  ImGui::SetCursorScreenPos(ImVec2(cell.x, cell.y + (row_height - pt(kWidgetHeight)) / 2.0f));
   {
     const WidgetHeight height;
     ImGui::SetNextItemWidth(drag_width());
@@ -165,13 +169,13 @@ void wait_time_cell(ImVec2 cell, float row_height, bool warn, uint32_t& wait_sec
   }
   if (warn) {
     ImGui::PushStyleColor(ImGuiCol_Text, kWarningText);
-    label_at(ImVec2(cell.x + drag_width() + kGridSpacingX, cell.y), row_height, kWarning);
+    label_at(ImVec2(cell.x + drag_width() + pt(kGridSpacingX), cell.y), row_height, kWarning);
     ImGui::PopStyleColor();
   }
 }
 
 float wait_time_cell_width(bool warn) {
-  return drag_width() + (warn ? kGridSpacingX + ImGui::CalcTextSize(kWarning).x : 0.0f);
+  return drag_width() + (warn ? pt(kGridSpacingX) + ImGui::CalcTextSize(kWarning).x : 0.0f);
 }
 
 // Returns true when the button was clicked.
@@ -184,7 +188,7 @@ bool create_button(ImVec2 cell, const IconApp& app) {
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
   ImGui::BeginDisabled(!enabled);
   const bool clicked =
-      ImGui::Button(kCreateLabel, ImVec2(std::max(kCreateMinWidth, button_width(kCreateLabel)), kCreateHeight));
+      ImGui::Button(kCreateLabel, ImVec2(std::max(pt(kCreateMinWidth), button_width(kCreateLabel)), pt(kCreateHeight)));
   ImGui::EndDisabled();
   ImGui::PopStyleColor(4);
   hover_text("上の表示構成 (解像度・配置・メイン・拡張/複製) にしてからランチャーを起動するアイコンを、デスクトップに作成します");
@@ -199,29 +203,29 @@ void settings_grid(IconApp& app, float w) {
   // Tested on the text of this frame, so the warning follows every keystroke.
   const bool warn = launcher_warning(app.launcher, path_has_attributes);
   const float left = ImGui::GetCursorScreenPos().x;
-  const float column2 = left + label_width + kGridSpacingX;
-  const float column3 = column2 + std::max(w, wait_time_cell_width(warn)) + kGridSpacingX;
+  const float column2 = left + label_width + pt(kGridSpacingX);
+  const float column3 = column2 + std::max(w, wait_time_cell_width(warn)) + pt(kGridSpacingX);
   float y = ImGui::GetCursorScreenPos().y;
 
   // Row 1: the launcher.
-  float row_height = kWidgetHeight;
+  float row_height = pt(kWidgetHeight);
   label_at(ImVec2(left, y), row_height, labels[0]);
   ImGui::SetCursorScreenPos(ImVec2(column2, y));
   sized_text_field("##launcher", w, app.launcher);
   ImGui::SetCursorScreenPos(ImVec2(column3, y));
-  if (sized_button("参照…", ImVec2(0.0f, kWidgetHeight))) choose_launcher(app);
-  y += row_height + kGridSpacingY;
+  if (sized_button("参照…", ImVec2(0.0f, pt(kWidgetHeight)))) choose_launcher(app);
+  y += row_height + pt(kGridSpacingY);
 
   // Row 2: the waiting time.
   label_at(ImVec2(left, y), row_height, labels[1]);
   hover_text("表示構成を変更してからランチャーを起動するまで待つ時間です");
   wait_time_cell(ImVec2(column2, y), row_height, warn, app.wait_secs);
-  y += row_height + kGridSpacingY;
+  y += row_height + pt(kGridSpacingY);
 
   // Row 3: the icon name and the create button.
-  row_height = kCreateHeight;
+  row_height = pt(kCreateHeight);
   label_at(ImVec2(left, y), row_height, labels[2]);
-  ImGui::SetCursorScreenPos(ImVec2(column2, y + (row_height - kWidgetHeight) / 2.0f));
+  ImGui::SetCursorScreenPos(ImVec2(column2, y + (row_height - pt(kWidgetHeight)) / 2.0f));
   sized_text_field("##icon_name", w, app.icon_name);
   if (create_button(ImVec2(column3, y), app)) create_icon(app);
   y += row_height;
@@ -236,7 +240,7 @@ void status_row(const std::optional<StatusLine>& status) {
   const char* close_label = "閉じる";
   const float close_width = button_width(close_label);
   const ImVec2 text_size = status ? ImGui::CalcTextSize(status->text.c_str()) : ImVec2(0.0f, 0.0f);
-  const float row_height = std::max(kWidgetHeight, text_size.y);
+  const float row_height = std::max(pt(kWidgetHeight), text_size.y);
 
   if (status) {
     // A long text is cut before the button, which must stay reachable.
@@ -249,15 +253,16 @@ void status_row(const std::optional<StatusLine>& status) {
     ImGui::PopClipRect();
   }
 
-  ImGui::SetCursorScreenPos(ImVec2(right - close_width, min.y + (row_height - kWidgetHeight) / 2.0f));
-  if (sized_button(close_label, ImVec2(close_width, kWidgetHeight)) && window_hooks().close_window)
+  ImGui::SetCursorScreenPos(ImVec2(right - close_width, min.y + (row_height - pt(kWidgetHeight)) / 2.0f));
+  if (sized_button(close_label, ImVec2(close_width, pt(kWidgetHeight))) && window_hooks().close_window)
     window_hooks().close_window();
   end_block(min.x, min.y + row_height);
 }
 
 // Draws one panel of the frame at a fixed place and returns the height its content needs.
 template <typename Content>
-float framed_panel(const char* id, ImVec2 pos, ImVec2 size, ImVec2 margin, Content content) {
+float framed_panel(const char* id, ImVec2 pos, ImVec2 size, ImVec2 margin_points, Content content) {
+  const ImVec2 margin = pt_pair(margin_points);
   ImGui::SetCursorScreenPos(pos);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, margin);
   ImGui::BeginChild(id, size, false,
@@ -280,7 +285,7 @@ void top_panel() {
 
 void bottom_panel(IconApp& app) {
   add_space(6.0f);
-  const float w = ImGui::GetContentRegionAvail().x - 360.0f;
+  const float w = ImGui::GetContentRegionAvail().x - pt(360.0f);
   settings_grid(app, w);
   ImGui::Separator();
   status_row(app.status);
@@ -301,8 +306,8 @@ void update(IconApp& app) {
   ImGuiStorage& memory = *ImGui::GetStateStorage();
   const ImGuiID top_id = ImGui::GetID("##top_panel_height");
   const ImGuiID bottom_id = ImGui::GetID("##bottom_panel_height");
-  const float top_height = memory.GetFloat(top_id, 50.0f);
-  const float bottom_height = memory.GetFloat(bottom_id, 190.0f);
+  const float top_height = memory.GetFloat(top_id, pt(50.0f));
+  const float bottom_height = memory.GetFloat(bottom_id, pt(190.0f));
 
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const ImVec2 area = ImGui::GetContentRegionAvail();

@@ -11,12 +11,18 @@ std::vector<MonitorKey> monitor_keys(const std::vector<display::MonitorInfo>& mo
   return keys;
 }
 
-namespace {
+IconApp make_icon_app(const GuiServices& services) {
+  IconApp app;
+  app.services = services;
+  app.last_refresh = services.now();
+  refresh_monitors(app);
+  return app;
+}
 
-// Replaces the monitors by a reading and regroups them; sets rows_changed when the set differs.
-void take_reading(IconApp& app, Result<std::vector<display::MonitorInfo>> listed) {
+void refresh_monitors(IconApp& app) {
+  app.last_refresh = app.services.now();
   std::vector<display::MonitorInfo> fresh;
-  if (listed.ok()) {
+  if (auto listed = display::enumerate_monitors(*app.services.display); listed.ok()) {
     fresh = std::move(listed).value();
   } else {
     app.status = StatusLine{true, fmt::format("モニターを取得できません: {}", listed.error())};
@@ -24,25 +30,6 @@ void take_reading(IconApp& app, Result<std::vector<display::MonitorInfo>> listed
   if (monitor_keys(fresh) != monitor_keys(app.monitors)) app.rows_changed = true;
   app.monitors = std::move(fresh);
   app.rows = display::group_monitors(app.monitors);
-}
-
-}  // namespace
-
-IconApp make_icon_app(const GuiServices& services) {
-  return make_icon_app(services, display::enumerate_monitors(*services.display));
-}
-
-IconApp make_icon_app(const GuiServices& services, Result<std::vector<display::MonitorInfo>> first_reading) {
-  IconApp app;
-  app.services = services;
-  app.last_refresh = services.now();
-  take_reading(app, std::move(first_reading));
-  return app;
-}
-
-void refresh_monitors(IconApp& app) {
-  app.last_refresh = app.services.now();
-  take_reading(app, display::enumerate_monitors(*app.services.display));
 }
 
 bool refresh_due(const IconApp& app) {

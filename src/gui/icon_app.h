@@ -57,9 +57,6 @@ struct IconApp {
 
 // The state as the window starts: defaults, last_refresh now, then the first refresh.
 IconApp make_icon_app(const GuiServices& services);
-// The same with a first reading of the monitors made beforehand: the window reads them while
-// it sets up its graphics, which under Wine takes as long.
-IconApp make_icon_app(const GuiServices& services, Result<std::vector<display::MonitorInfo>> first_reading);
 
 std::vector<MonitorKey> monitor_keys(const std::vector<display::MonitorInfo>& monitors);
 

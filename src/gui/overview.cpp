@@ -42,9 +42,9 @@ const MonitorInfo* first_member(const std::vector<MonitorInfo>& monitors, const 
 
 ImU32 im_colour(Rgb c) { return IM_COL32(c.r, c.g, c.b, 255); }
 
-// Text in a font of the given pixel size and, when given, a colour of its own.
-void text_in(const std::string& text, int pixels, std::optional<Rgb> colour = std::nullopt) {
-  ImGui::PushFont(font_of_size(pixels));
+// Text in a font of the given size in points and, when given, a colour of its own.
+void text_in(const std::string& text, int points, std::optional<Rgb> colour = std::nullopt) {
+  ImGui::PushFont(font_of_size(points));
   if (colour) ImGui::PushStyleColor(ImGuiCol_Text, im_colour(*colour));
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
   if (colour) ImGui::PopStyleColor();
@@ -52,7 +52,7 @@ void text_in(const std::string& text, int pixels, std::optional<Rgb> colour = st
 }
 
 // Extra space below the last item, on top of the usual item spacing.
-void add_space(float pixels) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pixels); }
+void add_space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + pt(points)); }
 
 }  // namespace
 
@@ -79,7 +79,8 @@ std::vector<PreviewEntry> preview_entries(const std::vector<MonitorInfo>& monito
 
 std::optional<PreviewLayout> layout_preview(const std::vector<MonitorInfo>& monitors,
                                             const std::vector<MonitorGroup>& rows,
-                                            const std::vector<PreviewEntry>& entries, float available_width) {
+                                            const std::vector<PreviewEntry>& entries, float available_width,
+                                            float points) {
   if (entries.empty()) return std::nullopt;
   float box_left = entries.front().left, box_top = entries.front().top;
   float box_right = entries.front().right, box_bottom = entries.front().bottom;
@@ -96,16 +97,17 @@ std::optional<PreviewLayout> layout_preview(const std::vector<MonitorInfo>& moni
   // A monitor can report a 0 × 0 mode (Wine on Xvfb does). A box without width or height
   // would divide by zero, so only the other direction limits the scale then.
   float scale = std::numeric_limits<float>::infinity();
-  if (box_width > 0) scale = std::min(available, 760.0f) / box_width;
-  if (box_height > 0) scale = std::min(scale, 120.0f / box_height);
+  if (box_width > 0) scale = std::min(available, 760.0f * points) / box_width;
+  if (box_height > 0) scale = std::min(scale, 120.0f * points / box_height);
   if (!std::isfinite(scale)) return std::nullopt;
 
   PreviewLayout layout;
   layout.scale = scale;
   layout.width = available;
-  layout.height = box_height * scale + 4.0f;
+  layout.height = box_height * scale + 4.0f * points;
   layout.origin_x = available / 2.0f - box_width * scale / 2.0f;
-  layout.origin_y = 2.0f;
+  layout.origin_y = 2.0f * points;
+  const float inset = 3.0f * points;
 
   for (const PreviewEntry& e : entries) {
     if (e.row >= rows.size()) continue;
@@ -119,17 +121,17 @@ std::optional<PreviewLayout> layout_preview(const std::vector<MonitorInfo>& moni
 
     PreviewShape shape;
     shape.row = e.row;
-    shape.left = l + 3.0f;
-    shape.top = t + 3.0f;
-    shape.right = r - 3.0f;
-    shape.bottom = b - 3.0f;
+    shape.left = l + inset;
+    shape.top = t + inset;
+    shape.right = r - inset;
+    shape.bottom = b - inset;
     shape.fill = main ? kAccentBlue : kOtherFill;
     shape.label = display::group_label(monitors, rows[e.row]);
     shape.label_centre = {(shape.left + shape.right) / 2.0f, (shape.top + shape.bottom) / 2.0f};
-    if (b - t - 6.0f >= 64.0f) {
+    if (b - t - 2.0f * inset >= 64.0f * points) {
       const auto [width, height] = m->resolution.value_or(std::pair<uint32_t, uint32_t>{0, 0});
       shape.detail = main ? fmt::format("メイン  {}×{}", width, height) : fmt::format("{}×{}", width, height);
-      shape.detail_centre = {shape.label_centre.x, shape.label_centre.y + 26.0f};
+      shape.detail_centre = {shape.label_centre.x, shape.label_centre.y + 26.0f * points};
     }
     layout.shapes.push_back(std::move(shape));
   }
@@ -336,8 +338,8 @@ void display_form_row(const std::vector<MonitorInfo>& monitors, const std::vecto
 
 namespace {
 
-void centred_text(ImDrawList* list, int pixels, const std::string& text, PreviewPoint centre, ImVec2 at) {
-  ImFont* font = font_of_size(pixels);
+void centred_text(ImDrawList* list, int points, const std::string& text, PreviewPoint centre, ImVec2 at) {
+  ImFont* font = font_of_size(points);
   const float size = font->FontSize;
   const ImVec2 extent = font->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.c_str());
   const ImVec2 pos(at.x + centre.x - extent.x / 2, at.y + centre.y - extent.y / 2);
@@ -346,19 +348,19 @@ void centred_text(ImDrawList* list, int pixels, const std::string& text, Preview
 
 void draw_preview(const IconApp& app) {
   const std::optional<PreviewLayout> layout = layout_preview(
-      app.monitors, app.rows, preview_entries(app.monitors, app.rows), ImGui::GetContentRegionAvail().x);
+      app.monitors, app.rows, preview_entries(app.monitors, app.rows), ImGui::GetContentRegionAvail().x, pt(1.0f));
   if (!layout) return;
 
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(layout->width, layout->height));  // takes the place, reacts to nothing
   ImDrawList* list = ImGui::GetWindowDrawList();
   for (const PreviewShape& s : layout->shapes) {
-    // A picture scaled below the 6 px of the insets would turn inside out; only its label shows.
+    // A picture scaled below the 6 points of the insets would turn inside out; only its label shows.
     if (s.right > s.left && s.bottom > s.top) {
       const ImVec2 min(at.x + s.left, at.y + s.top), max(at.x + s.right, at.y + s.bottom);
-      list->AddRectFilled(min, max, im_colour(s.fill), 4.0f);
-      // AddRect strokes half a pixel inside the edges, so a 1 px line lies inside the rectangle.
-      list->AddRect(min, max, im_colour(kOutline), 4.0f, 0, 1.0f);
+      list->AddRectFilled(min, max, im_colour(s.fill), pt(4.0f));
+      // AddRect strokes half its width inside the edges: the line lies inside the rectangle.
+      list->AddRect(min, max, im_colour(kOutline), pt(4.0f), 0, pt(1.0f));
     }
     centred_text(list, 30, s.label, s.label_centre, at);
     if (s.detail) centred_text(list, 13, *s.detail, s.detail_centre, at);
@@ -390,9 +392,9 @@ void monitor_names_cell(const MonitorGroup& row, const std::vector<MonitorInfo>&
   if (display::is_main_monitor(first)) tag("メイン");
   if (several) tag("複製");
 
-  // The column is at least 250 px wide.
+  // The column is at least 250 points wide.
   ImGui::SameLine(0.0f, 0.0f);
-  ImGui::Dummy(ImVec2(std::max(0.0f, start_x + 250.0f - ImGui::GetCursorPosX()), 0.0f));
+  ImGui::Dummy(ImVec2(std::max(0.0f, start_x + pt(250.0f) - ImGui::GetCursorPosX()), 0.0f));
 }
 
 void monitor_table_rows(const IconApp& app, const std::vector<MonitorGroup>& rows) {
@@ -443,8 +445,8 @@ void monitor_overview(IconApp& app) {
   draw_preview(app);
   add_space(6);
 
-  // Table padding applies on both sides of a cell: 9 + 9 px between columns, 3 + 3 between rows.
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 3.0f));
+  // Table padding applies on both sides of a cell: 9 + 9 points between columns, 3 + 3 between rows.
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(pt(9.0f), pt(3.0f)));
   constexpr ImGuiTableFlags kFlags =
       ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
   if (ImGui::BeginTable("monitor_table", 5, kFlags)) {

@@ -64,11 +64,11 @@ struct PreviewPoint {
 // One painted rectangle, in coordinates relative to the top-left corner of the preview region.
 struct PreviewShape {
   std::size_t row = 0;
-  float left = 0, top = 0, right = 0, bottom = 0;  // the drawn rectangle, already inset by 3 px
+  float left = 0, top = 0, right = 0, bottom = 0;  // the drawn rectangle, already inset by 3 points
   Rgb fill;
-  std::string label;           // group label, 30 px, centred on label_centre
+  std::string label;           // group label, 30 points, centred on label_centre
   PreviewPoint label_centre;
-  std::optional<std::string> detail;  // second line, 13 px, centred on detail_centre
+  std::optional<std::string> detail;  // second line, 13 points, centred on detail_centre
   PreviewPoint detail_centre;
 };
 
@@ -79,11 +79,13 @@ struct PreviewLayout {
   std::vector<PreviewShape> shapes;  // in paint order
 };
 
-// The whole preview for `entries` in a region `available_width` wide. Nothing when there is
+// The whole preview for `entries` in a region `available_width` wide, in pixels of `points`
+// pixels per toolkit point (its limits, insets and offsets are points). Nothing when there is
 // nothing to draw: no entry, or a bounding box of no area in both directions.
 std::optional<PreviewLayout> layout_preview(const std::vector<display::MonitorInfo>& monitors,
                                             const std::vector<display::MonitorGroup>& rows,
-                                            const std::vector<PreviewEntry>& entries, float available_width);
+                                            const std::vector<PreviewEntry>& entries, float available_width,
+                                            float points);
 
 // [SECTION] Table texts (pure)
 

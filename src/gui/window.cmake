@@ -3,7 +3,8 @@
 add_library(zel_gui_settings STATIC ${CMAKE_CURRENT_LIST_DIR}/settings.cpp)
 target_link_libraries(zel_gui_settings PUBLIC zel_gui_core zel_record zel_shell)
 
-add_library(zel_gui_look STATIC ${CMAKE_CURRENT_LIST_DIR}/window_look.cpp)
+add_library(zel_gui_look STATIC ${CMAKE_CURRENT_LIST_DIR}/window_look.cpp ${CMAKE_CURRENT_LIST_DIR}/window_app.cpp
+                         ${CMAKE_CURRENT_LIST_DIR}/window_size.cpp)
 target_link_libraries(zel_gui_look PUBLIC zel_gui_core zel_text)
 
 add_library(zel_gui_icon_png STATIC ${CMAKE_CURRENT_LIST_DIR}/window_icon.cpp)

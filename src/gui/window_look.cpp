@@ -41,10 +41,11 @@ namespace {
 // Japanese font each time), and frees data that it owns. It is told it owns the bytes, so it
 // makes no copy, then that they are not its own, so it never frees them: every size reads the
 // one copy in FontFile.
-ImFont* add_borrowed_font(ImFontAtlas& atlas, FontFile& file, int pixels, ImFontConfig config, const ImWchar* ranges) {
+ImFont* add_borrowed_font(ImFontAtlas& atlas, FontFile& file, float pixels, ImFontConfig config,
+                          const ImWchar* ranges) {
   config.FontDataOwnedByAtlas = true;
-  ImFont* font = atlas.AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                            static_cast<float>(pixels), &config, ranges);
+  ImFont* font =
+      atlas.AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()), pixels, &config, ranges);
   atlas.ConfigData.back().FontDataOwnedByAtlas = false;
   return font;
 }
@@ -66,11 +67,10 @@ void WindowFonts::add_to(ImGuiIO& io) {
   fixed.BuildRanges(&fixed_ranges_);
 
   // The body text also shows what the operator types and what Windows reports (names, error
-  // texts), so it carries the whole ranges.
+  // texts), so it carries the whole Japanese ranges. Hangul (11,172 syllables) comes on demand
+  // like the rarer kanji: baking it whole would cost every start time and memory.
   ImFontGlyphRangesBuilder body;
   body.AddRanges(atlas.GetGlyphRangesJapanese());
-  for (const FontFile& file : files_)
-    if (file.name == "ko") body.AddRanges(atlas.GetGlyphRangesKorean());
   body.AddText(fixed_text_glyphs());
   for (const ImWchar c : extra_) body.AddChar(c);
   body_ranges_.clear();
@@ -82,8 +82,10 @@ void WindowFonts::add_to(ImGuiIO& io) {
   symbols.BuildRanges(&symbol_ranges_);
 
   ImFont* body_font = nullptr;
-  for (const int pixels : kBakedSizes) {
-    const ImWchar* ranges = pixels == kBodyText ? body_ranges_.Data : fixed_ranges_.Data;
+  for (const int points : kBakedSizes) {
+    // Baked at the size in pixels of the current scale: crisp glyphs, not a stretched atlas.
+    const float pixels = pt(static_cast<float>(points));
+    const ImWchar* ranges = points == kBodyText ? body_ranges_.Data : fixed_ranges_.Data;
     ImFont* font = nullptr;
     for (FontFile& file : files_) {
       ImFontConfig config;
@@ -97,7 +99,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
     }
     // The toolkit's own font comes last, for whatever the system fonts lack.
     ImFontConfig own;
-    own.SizePixels = static_cast<float>(pixels);
+    own.SizePixels = pixels;
     own.MergeMode = font != nullptr;
     ImFont* added = atlas.AddFontDefault(&own);
     if (!font) font = added;
@@ -109,7 +111,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
       config.PixelSnapH = true;
       add_borrowed_font(atlas, *symbols_, pixels, config, symbol_ranges_.Data);
     }
-    if (pixels == kBodyText) body_font = font;
+    if (points == kBodyText) body_font = font;
   }
   io.FontDefault = body_font;
 }
@@ -126,8 +128,7 @@ bool WindowFonts::note_body_text(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t c = 0;
     pos += decode_utf8(text, pos, c);
-    // The toolkit draws only the Basic Multilingual Plane.
-    if (c > 0xFFFF || built_with(static_cast<ImWchar>(c))) continue;
+    if (built_with(static_cast<ImWchar>(c))) continue;
     extra_.push_back(static_cast<ImWchar>(c));
     added = true;
   }
@@ -135,11 +136,22 @@ bool WindowFonts::note_body_text(std::string_view text) {
 }
 
 void apply_window_style(ImGuiStyle& style) {
+  style = ImGuiStyle();
   ImGui::StyleColorsLight(&style);
   style.ItemSpacing = ImVec2(10.0f, 8.0f);
+  style.FramePadding.x = 12.0f;
+  // The toolkit's own sizes (scroll bars, roundings, paddings) are points as well.
+  style.ScaleAllSizes(points_scale());
   // Buttons, text fields and drag fields are one body line and two margins high: a vertical
-  // margin of 6.5 makes them 30 high, the minimum height of interactive widgets.
-  style.FramePadding = ImVec2(12.0f, (30.0f - static_cast<float>(kBodyText)) / 2.0f);
+  // margin of 6.5 points makes them 30 high, the minimum height of interactive widgets.
+  style.FramePadding.y = pt(30.0f - static_cast<float>(kBodyText)) / 2.0f;
+}
+
+void set_up_look(ImGuiIO& io, WindowFonts& fonts, unsigned dpi) {
+  set_points_scale(static_cast<float>(dpi == 0 ? kDefaultDpi : dpi) / static_cast<float>(kDefaultDpi));
+  io.Fonts->Clear();
+  fonts.add_to(io);
+  apply_window_style(ImGui::GetStyle());
 }
 
 }  // namespace zel::gui

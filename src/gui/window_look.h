@@ -1,8 +1,9 @@
 // The window's fonts and style. Japanese and Korean system fonts are read whole, through a
-// seam so the choice is testable, and baked into the Dear ImGui atlas at the few pixel sizes
-// the panels use (font_of_size). Only the body size carries the full Japanese (and Korean)
-// range; the other sizes hold just the glyphs of the window's fixed texts, which keeps the
-// atlas small and the first frame fast.
+// seam so the choice is testable, and baked into the Dear ImGui atlas at the few sizes the
+// panels use (font_of_size), in pixels of the window's DPI. Only the body size carries the
+// full Japanese range; the other sizes hold just the glyphs of the window's fixed texts, which
+// keeps the atlas small and the first frame fast. Characters beyond those (Hangul, rare kanji,
+// 𠮷) are baked once a text shows them (note_body_text).
 #pragma once
 
 #include <functional>
@@ -70,7 +71,15 @@ class WindowFonts {
   std::vector<ImWchar> extra_;  // in the order they were met
 };
 
-// Light theme, spacing 10 x 8, button margins 12 wide and frames 30 high at the body size.
+// Light theme, spacing 10 x 8, button margins 12 wide and frames 30 high at the body size, in
+// points of the current scale (the toolkit's other sizes scaled alike).
 void apply_window_style(ImGuiStyle& style);
+
+// The DPI at which one toolkit point is one pixel.
+inline constexpr unsigned kDefaultDpi = 96;
+
+// Scale, fonts and style for the window's DPI (0 counts as 96): at start, and again when the
+// window moves to a monitor of another DPI. The caller makes the font texture anew.
+void set_up_look(ImGuiIO& io, WindowFonts& fonts, unsigned dpi);
 
 }  // namespace zel::gui

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <future>
 #include <memory>
 #include <optional>
@@ -32,9 +33,11 @@
 #include "gui/icon_app.h"
 #include "gui/settings.h"
 #include "gui/window.h"
+#include "gui/window_app.h"
 #include "gui/window_icon.h"
 #include "gui/window_icon_win.h"
 #include "gui/window_look.h"
+#include "gui/window_size.h"
 #include "resource_ids.h"
 #include "support/files.h"
 #include "support/log.h"
@@ -49,8 +52,6 @@ namespace zel::gui {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"zel-icon";
-constexpr SIZE kInnerSize{860, 700};
-constexpr SIZE kMinimumInnerSize{760, 520};
 // Frames discarded in a row before one is shown anyway, so a panel that asks for a redraw in
 // every frame cannot keep the window from ever showing one.
 constexpr int kMaxDiscards = 3;
@@ -206,31 +207,6 @@ struct Machine {
   WinIconCreation creation;
 };
 
-using MonitorReading = Result<std::vector<display::MonitorInfo>>;
-
-// The window's fonts, read and baked into the toolkit's atlas, pixels and all.
-std::unique_ptr<WindowFonts> bake_fonts() {
-  auto fonts = std::make_unique<WindowFonts>(choose_window_fonts(read_whole_file), choose_symbol_font(read_whole_file));
-  ImGuiIO& io = ImGui::GetIO();
-  fonts->add_to(io);
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  return fonts;
-}
-
-// Look and the state with the first monitor reading (the fonts are baked already). Runs once,
-// before the first frame.
-IconApp create_app(Machine& machine, MonitorReading first_reading) {
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the window stores nothing between runs
-  io.LogFilename = nullptr;
-  // The loop sleeps while nothing happens; a blinking caret would need a frame every half second.
-  io.ConfigInputTextCursorBlink = false;
-  apply_window_style(ImGui::GetStyle());
-  return make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation}, std::move(first_reading));
-}
-
 //-----------------------------------------------------------------------------
 // [SECTION] Window procedure and frames
 //-----------------------------------------------------------------------------
@@ -247,6 +223,7 @@ struct Loop {
   bool close_pending = false;  // a close that came while a frame was being built
   bool closed = false;
   int discarded = 0;
+  std::optional<unsigned> new_dpi;  // the window moved to a monitor of this DPI
   ShownPicture shown;
 };
 
@@ -258,6 +235,21 @@ void release_atlas_inputs() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.ClearInputData();
   atlas.ClearTexData();
+}
+
+// The OpenGL backend's font texture anew from the atlas, once it has made one.
+void remake_font_texture(const Loop& loop) {
+  if (!loop.font_texture) return;  // the first frame makes it
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  release_atlas_inputs();
+}
+
+// Fonts and style at the scale of the window's new DPI; between frames, never inside one.
+void follow_dpi(Loop& loop) {
+  if (!loop.new_dpi) return;
+  set_up_look(ImGui::GetIO(), *loop.fonts, *std::exchange(loop.new_dpi, std::nullopt));
+  remake_font_texture(loop);
 }
 
 // Rebakes the atlas when a text the last frame showed has characters it lacks. Every frame
@@ -276,13 +268,12 @@ void grow_fonts(Loop& loop) {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   loop.fonts->add_to(io);
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
-  release_atlas_inputs();
+  remake_font_texture(loop);
 }
 
 // The requests of the frame. A frame that asked to be redrawn at once is not shown.
 FrameRequests draw_frame(Loop& loop) {
+  follow_dpi(loop);
   grow_fonts(loop);
   ImGui_ImplOpenGL3_NewFrame();  // makes the font texture in the first frame
   if (!loop.font_texture) release_atlas_inputs();
@@ -311,6 +302,25 @@ FrameRequests draw_frame(Loop& loop) {
   return requests;
 }
 
+// A dialog or message box that a frame has open: the thread's visible "#32770" window.
+HWND open_dialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM param) -> BOOL {
+        wchar_t name[8] = {};
+        if (!IsWindowVisible(candidate) || GetClassNameW(candidate, name, 8) == 0 || std::wcscmp(name, L"#32770") != 0)
+          return TRUE;
+        *reinterpret_cast<HWND*>(param) = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Brings the frame's dialog before the window, as Windows does for an owned one.
+constexpr UINT kRaiseDialog = WM_APP + 1;
+
 bool is_input(UINT message) {
   return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
          message == WM_MOUSELEAVE || message == WM_SETCURSOR;
@@ -329,12 +339,15 @@ bool changes_button_or_key(UINT message) {
   }
 }
 
-// Outer size for an inner size, by the window's own frame.
-SIZE outer_size(HWND window, SIZE inner) {
-  RECT outer{}, client{};
-  GetWindowRect(window, &outer);
-  GetClientRect(window, &client);
-  return SIZE{inner.cx + (outer.right - outer.left) - client.right, inner.cy + (outer.bottom - outer.top) - client.bottom};
+// Outer size for an inner size in points, by the frame of the window's style at its DPI. Not
+// measured from the window's rectangles: a minimised window's have nothing to do with its frame.
+PixelSize outer_size(HWND window, PixelSize inner_points) {
+  const UINT dpi = GetDpiForWindow(window);
+  const PixelSize inner = points_to_pixels(inner_points, dpi);
+  RECT outer{0, 0, inner.width, inner.height};
+  AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+  return PixelSize{outer.right - outer.left, outer.bottom - outer.top};
 }
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -348,8 +361,8 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
   switch (message) {
     case WM_GETMINMAXINFO:
       if (loop && loop->ready) {
-        const SIZE minimum = outer_size(window, kMinimumInnerSize);
-        reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
+        const PixelSize minimum = outer_size(window, kMinimumInnerPoints);
+        reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{minimum.width, minimum.height};
         return 0;
       }
       break;
@@ -360,9 +373,28 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         if (requests.redraw_now) draw_frame(*loop);
       }
       return 0;
+    case WM_DPICHANGED:
+      // Another monitor's scale: the suggested rectangle keeps the window's size in points; the
+      // fonts and the style follow before the next frame.
+      {
+        if (loop) loop->new_dpi = LOWORD(wparam);
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_PAINT:
       ValidateRect(window, nullptr);  // the loop draws the next frame after its messages
       if (loop) loop->shown.forget();
+      return 0;
+    case WM_ACTIVATE:
+      // The file dialog and the boxes have no owner: when the window is activated while one is
+      // open, the dialog comes to the front after the activation has settled.
+      if (busy && LOWORD(wparam) != WA_INACTIVE) PostMessageW(window, kRaiseDialog, 0, 0);
+      break;
+    case kRaiseDialog:
+      if (busy)
+        if (HWND dialog = open_dialog()) SetForegroundWindow(dialog);
       return 0;
     case WM_CLOSE:
       if (busy) {
@@ -426,20 +458,19 @@ void run_loop(Loop& loop) {
   }
 }
 
-Result<void> open_window(HINSTANCE instance, Window& window, GlContext& gl) {
+Result<void> open_window(HINSTANCE instance, Window& window) {
   const std::wstring title = widen(fmt::format("ZELアイコン作成  (バージョン {})", app::kVersion));
   window.reset(CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               kInnerSize.cx, kInnerSize.cy, nullptr, nullptr, instance, nullptr));
+                               kInnerPoints.width, kInnerPoints.height, nullptr, nullptr, instance, nullptr));
   if (!window.get()) return err(GlContext::last_error("CreateWindowExW"));
-  // Inner size 860 x 700 by the frame the window really has, centred on the main monitor.
-  const SIZE outer = outer_size(window.get(), kInnerSize);
+  // Inner size 860 x 700 points at the window's DPI, centred on the main monitor.
+  const PixelSize outer = outer_size(window.get(), kInnerPoints);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  SetWindowPos(window.get(), nullptr, work.left + (work.right - work.left - outer.cx) / 2,
-               work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  ZEL_TRY(gl.create(window.get()));
+  const PixelRect place = centred_in(PixelRect{work.left, work.top, work.right, work.bottom}, outer);
+  SetWindowPos(window.get(), nullptr, place.left, place.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
   return {};
 }
 
@@ -461,22 +492,29 @@ void start_gui() {
   std::optional<IconApp> app;
 
   g_loop = &loop;
-  // The first reading of the monitors waits mostly on Wine's server: it runs while the window
-  // and its GL context are made. The display seam keeps no state.
-  std::future<MonitorReading> first_reading =
-      std::async(std::launch::async, [&machine] { return display::enumerate_monitors(machine.display); });
   Result<void> opened = window_class.register_class(window_procedure)
                             ? Result<void>{}
                             : Result<void>(err(GlContext::last_error("RegisterClassExW")));
   std::optional<ImGuiSession> session;
-  std::future<std::unique_ptr<WindowFonts>> baked;
   if (opened) {
     session.emplace();
-    // Reading and baking the fonts takes about as long as making the window and its GL
-    // context, which do not touch the toolkit: the backends start once the fonts are baked.
-    baked = std::async(std::launch::async, bake_fonts);
-    opened = open_window(instance, window, gl);
-    fonts = baked.get();
+    opened = open_window(instance, window);
+  }
+  if (opened) {
+    // Fonts, style and the first reading of the monitors take about as long as the GL context,
+    // which does not touch the toolkit: a worker makes them (the atlas baked too) meanwhile,
+    // and the backends start once it is done.
+    std::future<IconApp> prepared = std::async(std::launch::async, [&, dpi = GetDpiForWindow(window.get())] {
+      ImGuiIO& io = ImGui::GetIO();
+      IconApp made = create_app(io, GuiServices{&machine.display, steady_now, &machine.creation}, read_whole_file, dpi,
+                                fonts);
+      unsigned char* pixels = nullptr;
+      int width = 0, height = 0;
+      io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+      return made;
+    });
+    opened = gl.create(window.get());
+    app.emplace(prepared.get());
     if (opened) opened = session->start(window.get());
   }
   if (!opened) {
@@ -491,12 +529,12 @@ void start_gui() {
     SendMessageW(window.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
   }
 
-  app.emplace(create_app(machine, first_reading.get()));
   loop.window = window.get();
   loop.dc = gl.dc();
   loop.app = &*app;
   loop.fonts = fonts.get();
-  window_hooks() = WindowHooks{run_launcher_dialog, [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
+  window_hooks() = WindowHooks{[hwnd = window.get()](DialogBuffer& buffer) { return run_launcher_dialog(hwnd, buffer); },
+                               [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
 
   ShowWindow(window.get(), SW_SHOWDEFAULT);
   loop.ready = true;

@@ -98,7 +98,9 @@ IconSettingsField icon_settings_field(std::string_view key) {
 }
 
 Result<IconSettings, ReaderError> parse_icon_settings(std::string_view text) {
-  auto parsed = toml::parse(without_bom(text));
+  // toml++ skips one leading byte-order mark itself and counts positions after it; skipping
+  // one here as well would let a second mark through.
+  auto parsed = toml::parse(text);
   if (!parsed) return Err{reader_error_from(parsed.error())};
   const toml::table& root = parsed.table();
 

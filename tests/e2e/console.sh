@@ -40,6 +40,14 @@ wrun_dlls check_record "$EXE" --check "$record"
 check_contains "--check with a record validates it" "Ok(true)" "$(cat "$WORK/check_record.out")"
 check_not_loaded "--check with a record" check_record $WINDOW_DLLS shell32.dll ole32.dll
 
+# From cmd.exe in a terminal: Wine's console host draws on a pseudo-terminal, the program
+# attaches to cmd's console and writes UTF-16 there (UTF-8 bytes would come out in the console's
+# OEM code page). The terminal is wide enough that no line wraps; its cursor sequences go.
+SHELL=/bin/bash script -qc "stty cols 400 rows 50; $(printf '%q' "$WINE") cmd /c $(printf '%q' "$(winpath "$EXE")") --list" \
+  "$WORK/tty.raw" >/dev/null 2>&1 </dev/null
+check "--list from cmd.exe in a terminal" "$expected_list" \
+  "$(sed -e '1d;$d' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g' "$WORK/tty.raw")"
+
 wrun check_only "$EXE" --CHECK
 check "--check without a record prints the list only" "$expected_list" "$(cat "$WORK/check_only.out")"
 

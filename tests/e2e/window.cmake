@@ -6,3 +6,5 @@ target_link_options(window_probe PRIVATE -municode)
 target_link_libraries(window_probe PRIVATE user32)
 
 zel_e2e_test(e2e_window window.sh)
+zel_e2e_test(e2e_window_144 window.sh)
+set_tests_properties(e2e_window_144 PROPERTIES ENVIRONMENT ZEL_E2E_DPI=144)

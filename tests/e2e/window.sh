@@ -2,8 +2,22 @@
 # The icon maker window on the two-monitor harness: opened without arguments it sits centred
 # on the main monitor with its colours; an icon created through its fields ends in a record
 # beside the program and a shortcut on the desktop; "閉じる" ends the program with 0. Arguments
-# that mean nothing open it as well.
+# that mean nothing open it as well. With ZEL_E2E_DPI (144) it runs in a prefix of its own
+# that reports that DPI, where every size in points is that many / 96 pixels.
+dpi=${ZEL_E2E_DPI:-96}
+if [ "$dpi" != 96 ]; then
+  source "$(dirname "$0")/../harness/harness.sh"
+  dpi_dir=$(mktemp -d "${TMPDIR:-/tmp}/zel-dpi.XXXXXX")
+  harness_wine_start "$dpi_dir" "$dpi" || exit 1
+fi
 source "$(dirname "$0")/lib.sh"
+# Points to pixels at the test's DPI, rounded.
+px() { echo $((($1 * dpi + 48) / 96)); }
+stop_dpi_wine() {
+  [ -n "${dpi_dir:-}" ] || return 0
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$dpi_dir"
+}
 
 # A copy of the program in a folder of this test, so its "icons" folder is ours.
 app_dir="$E2E_DIR/app"
@@ -37,17 +51,21 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 "$WINE" "$app_win" >"$WORK/window.out" 2>"$WORK/window.err" </dev/null &
 pid=$!
-trap 'rc=$?; kill "$pid" 2>/dev/null || true; _e2e_exit $rc' EXIT
+trap 'rc=$?; kill "$pid" 2>/dev/null || true; _e2e_exit $rc; stop_dpi_wine' EXIT
 
-# 1. Place and size: client 860 x 700, the whole window centred on the 1920 x 1080 main monitor.
+# 1. Place and size: client 860 x 700 points, the whole window centred on the 1920 x 1080 main
+# monitor.
 wrun probe "$HELPERS/window_probe.exe" 20000
 read -r cx cy cw ch wx wy ww wh <<<"$(tr -d '\r' <"$WORK/probe.out")"
 check "window found" yes "$([ -n "${cx:-}" ] && echo yes || echo no)"
 [ -n "${cx:-}" ] || finish
-check "client size" "860x700" "${cw}x${ch}"
+check "client size" "$(px 860)x$(px 700)" "${cw}x${ch}"
 check "centred horizontally" "$(((1920 - ww) / 2))" "$wx"
 check "centred vertically" "$(((1080 - wh) / 2))" "$wy"
 client="${cw}x${ch}+${cx}+${cy}"
+# Minimised and restored, it comes back at the same place and size.
+wrun restored "$HELPERS/window_probe.exe" 20000 minimise
+check "minimised and restored: same rectangles" "$cx $cy $cw $ch $wx $wy $ww $wh" "$(tr -d '\r' <"$WORK/restored.out")"
 
 # 2. Colours: the top band and the create button (the default name keeps the button enabled).
 band=0
@@ -58,7 +76,17 @@ for _ in $(seq 1 50); do
   sleep 0.2
 done
 check "top band drawn in RGB(234,240,250)" yes "$([ "$band" -gt 10000 ] && echo yes || echo "no ($band)")"
-bottom="${cw}x160+${cx}+$((cy + ch - 160))"
+# The text is baked at its size in pixels: the band (found by its border colour) is 27 points
+# high, and the ink of the version label at its right end is 12 pixels high at 96 DPI and 1.5
+# times that at 144 (within a pixel: glyphs are drawn at whole pixels).
+read -r band_w band_h band_x band_y <<<"$(colour_box start "$client" 'rgb(200,212,235)')"
+check "band $(px 27) pixels high (±1)" yes "$([ $((band_h - $(px 27))) -ge -1 ] && [ $((band_h - $(px 27))) -le 1 ] && echo yes || echo "no ($band_h)")"
+label="$(px 150)x$((band_h - 4))+$((band_x + band_w - $(px 150)))+$((band_y + 2))"
+glyph=$(convert "$WORK/start.png" -crop "$label" +repage -colorspace gray -threshold 50% -negate -format '%@' info: |
+  cut -dx -f2 | cut -d+ -f1)
+want=$(((12 * dpi + 48) / 96))
+check "version label $want pixels high (±1)" yes "$([ $((glyph - want)) -ge -1 ] && [ $((glyph - want)) -le 1 ] && echo yes || echo "no ($glyph)")"
+bottom="${cw}x$(px 160)+${cx}+$((cy + ch - $(px 160)))"
 button=$(count_colour start "$bottom" 'rgb(40,100,200)')
 check "create button filled with RGB(40,100,200)" yes "$([ "$button" -gt 3000 ] && echo yes || echo "no ($button)")"
 warning=$(count_colour start "$bottom" 'rgb(200,90,0)')
@@ -73,8 +101,8 @@ check "idle window does not spin" yes "$([ "$idle" -lt 150 ] && echo yes || echo
 # 4. The fields, found from the create button: the name field left of it, the launcher field
 # two rows above (rows of 30, 30 and 36 with 8 between), "参照…" above the button.
 read -r bw bh bx by <<<"$(colour_box start "$bottom" 'rgb(40,100,200)')"
-field_x=$((bx - 120))
-row1_y=$((by - 61))
+field_x=$((bx - $(px 120)))
+row1_y=$((by - $(px 61)))
 click "$field_x" "$row1_y"
 xdotool key ctrl+a
 xdotool type --delay 30 "$launcher_win"
@@ -96,7 +124,7 @@ create() {
 
 # 5. "参照…" opens the file dialog on the typed launcher; taking that file makes its stem the
 # icon name.
-click $((bx + 30)) "$row1_y"
+click $((bx + $(px 30))) "$row1_y"
 set +e
 "$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog.box")" 20000 >/dev/null 2>&1 </dev/null
 dialog_rc=$?
@@ -128,8 +156,61 @@ green=$(count_colour created "$bottom" 'rgb(20,120,40)')
 check "success status in green" yes "$([ "$green" -gt 0 ] && echo yes || echo no)"
 rm -f "$desktop/$name.lnk"
 
+# 6b. A launcher chosen in a folder whose name holds a character beyond U+FFFF (𠮷野) keeps it
+# through focusing and editing the field, into the record and the shortcut.
+mkdir -p "$E2E_DIR/𠮷野"
+cp "$LAUNCHER_EXE" "$E2E_DIR/𠮷野/launcher.exe"
+yoshi_win="C:\\zel-e2e-$$\\𠮷野\\launcher.exe"
+click $((bx + $(px 30))) "$row1_y"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog2.box")" 20000 "" "$yoshi_win" \
+  >/dev/null 2>&1 </dev/null
+set -e
+sleep 0.5
+click "$field_x" "$row1_y"
+xdotool key End
+xdotool type x
+xdotool key BackSpace
+sleep 0.3
+shot yoshi
+create yoshi
+box=$(cat "$WORK/yoshi.box" 2>/dev/null || true)
+check_contains "𠮷野: the launcher in the information box" "ランチャー: $yoshi_win" "$box"
+check_contains "𠮷野: the launcher in the record" "program = '$yoshi_win'" \
+  "$(cat "$app_dir/icons/launcher.zelicon" 2>/dev/null || true)"
+# The shortcut holds its working folder and icon as UTF-16: 𠮷野 is 42 D8 B7 DF CE 91.
+check "𠮷野: in the shortcut" yes \
+  "$(LC_ALL=C grep -qaF "$(printf '\x42\xd8\xb7\xdf\xce\x91')" "$desktop/launcher.lnk" 2>/dev/null && echo yes || echo no)"
+rm -f "$desktop/launcher.lnk"
+
+# 6c. While the file dialog is open the window is disabled and the dialog stays in front of
+# it, after a click on the window and after the window is brought to the front; once the
+# dialog is cancelled the window is enabled and in front again.
+click $((bx + $(px 30))) "$row1_y"
+wrun dialog_open "$HELPERS/window_probe.exe" 20000 dialog
+read -r _ _ _ dl dt dr db <<<"$(tr -d '\r' <"$WORK/dialog_open.out")"
+check "dialog open: window disabled, dialog in front" "0 dialog 1" "$(cut -d' ' -f1-3 <"$WORK/dialog_open.out" | tr -d '\r')"
+# A point of the window outside the dialog: a corner of the client area.
+for p in "$((cx + 5)) $((cy + 5))" "$((cx + cw - 5)) $((cy + 5))" "$((cx + 5)) $((cy + ch - 5))" \
+  "$((cx + cw - 5)) $((cy + ch - 5))"; do
+  read -r px_ py_ <<<"$p"
+  [ "$px_" -ge "${dl:-0}" ] && [ "$px_" -lt "${dr:-0}" ] && [ "$py_" -ge "${dt:-0}" ] && [ "$py_" -lt "${db:-0}" ] || break
+done
+click "$px_" "$py_"
+wrun dialog_clicked "$HELPERS/window_probe.exe" 20000 dialog
+check "window clicked: dialog still in front" "0 dialog 1" "$(cut -d' ' -f1-3 <"$WORK/dialog_clicked.out" | tr -d '\r')"
+wrun dialog_activated "$HELPERS/window_probe.exe" 20000 activate
+check "window brought to the front: the dialog follows" "0 dialog 1" \
+  "$(cut -d' ' -f1-3 <"$WORK/dialog_activated.out" | tr -d '\r')"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" cancel "$(winpath "$WORK/dialog3.box")" 20000 >/dev/null 2>&1 </dev/null
+set -e
+sleep 0.5
+wrun dialog_closed "$HELPERS/window_probe.exe" 20000 state
+check "dialog cancelled: window enabled and in front" "1 window" "$(tr -d '\r' <"$WORK/dialog_closed.out")"
+
 # 7. "閉じる" at the right end of the status row: the program ends with 0.
-click $((cx + cw - 8 - 37)) $((cy + ch - 2 - 6 - 15))
+click $((cx + cw - $(px 45))) $((cy + ch - $(px 23)))
 rc=timeout
 for _ in $(seq 1 100); do
   if ! kill -0 "$pid" 2>/dev/null; then

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <numeric>
 
+#include <fmt/format.h>
+
+#include "display/restore.h"
+
 namespace zel::test {
 
 using namespace display;
@@ -100,6 +104,7 @@ DisplayConfig SimDisplay::config(uint32_t flags) const {
     tm.set_u32_at(20, a.height);
     config.modes.push_back(tm);
     p.target_info.mode_info_idx = static_cast<uint32_t>(config.modes.size() - 1);
+    if (a.source_index_at_target_mode) p.source_info.mode_info_idx = p.target_info.mode_info_idx;
     config.paths.push_back(p);
   }
   if (flags & kQdcAllPaths) {
@@ -122,13 +127,14 @@ int32_t SimDisplay::get_buffer_sizes(uint32_t flags, uint32_t& path_count, uint3
     if (rc != 0) return rc;
   }
   const DisplayConfig c = config(flags);
-  path_count = static_cast<uint32_t>(c.paths.size());
-  mode_count = static_cast<uint32_t>(c.modes.size());
+  path_count = static_cast<uint32_t>(c.paths.size()) + surplus_in_sizes;
+  mode_count = static_cast<uint32_t>(c.modes.size()) + surplus_in_sizes;
   return 0;
 }
 
 int32_t SimDisplay::query(uint32_t flags, uint32_t& path_count, PathInfo* paths, uint32_t& mode_count,
                           ModeInfo* modes) {
+  timeline.push_back(flags == kQdcAllPaths ? "all" : flags == kQdcOnlyActivePaths ? "active" : fmt::format("{:#x}", flags));
   if (!query_results.empty()) {
     const int32_t rc = query_results.front();
     query_results.pop_front();
@@ -184,6 +190,11 @@ int32_t SimDisplay::get_device_info(DeviceInfoHeader* request) {
 
 int32_t SimDisplay::set_config(uint32_t path_count, const PathInfo* paths, uint32_t mode_count,
                                const ModeInfo* modes, uint32_t flags) {
+  timeline.push_back(flags == kSdcApplyFlags      ? "apply"
+                     : flags == kSdcValidateFlags ? "validate"
+                     : flags == kSdcCloneFlags    ? "clone"
+                     : flags == kSdcExtendFlags   ? "extend"
+                                                  : fmt::format("{:#x}", flags));
   SetConfigCall call;
   call.flags = flags;
   call.had_path_array = paths != nullptr;
@@ -298,6 +309,11 @@ void SimDisplay::apply_topology(bool clone) {
   active = std::move(next);
 }
 
+void SimDisplay::sleep(std::chrono::milliseconds duration) {
+  sleeps.push_back(duration);
+  timeline.push_back(std::to_string(duration.count()));
+}
+
 std::chrono::milliseconds SimDisplay::total_sleep() const {
   return std::accumulate(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(0));
 }
@@ -307,6 +323,17 @@ void two_side_by_side(SimDisplay& sim) {
   sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
   sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"Left", 1920, 1080, 0, 0);
   sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Right", 1280, 1024, 1920, 0);
+}
+
+void two_adapters_sharing_a_target_id(SimDisplay& sim) {
+  constexpr Luid kInner{0x3f0, 0}, kOuter{0x5a1, 1};
+  sim.adapters = {{kInner, u"\\\\?\\PCI#VEN_8086"}, {kOuter, u"\\\\?\\PCI#VEN_10DE"}};
+  sim.add_monitor(kInner, 0, u"\\\\?\\DISPLAY#INNER#0", u"Inner", 1920, 1080, 0, 0);
+  sim.sources.push_back({kInner, 1, u"\\\\.\\DISPLAY2", false});
+  sim.sources.push_back({kOuter, 0, u"\\\\.\\DISPLAY3", false});
+  sim.targets.push_back({kOuter, 0, u"\\\\?\\DISPLAY#OUTER#0", u"Outer", display::kTechDisplayPortExternal, 0, true,
+                         false, {1, 2}});
+  sim.active.push_back({1, 1, 1280, 1024, 1920, 0, true, 60, 1});
 }
 
 }  // namespace zel::test

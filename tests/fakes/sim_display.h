@@ -1,6 +1,7 @@
 // A simulated machine behind the display seam: adapters with sources and targets, the active
 // paths that connect them, and scripted failures. It answers the queries from its state, records
-// every SetDisplayConfig call and every sleep, and applies accepted configurations to its state.
+// every SetDisplayConfig call and every sleep, keeps one timeline of queries, calls and sleeps,
+// and applies accepted configurations to its state.
 #pragma once
 
 #include <deque>
@@ -43,6 +44,8 @@ struct SimActivePath {
   int32_t x = 0, y = 0;
   bool has_source_mode = true;
   uint32_t refresh_numerator = 60, refresh_denominator = 1;
+  // The path's source mode index names its target mode record instead (a driver's fault).
+  bool source_index_at_target_mode = false;
 };
 
 struct SetConfigCall {
@@ -74,9 +77,15 @@ class SimDisplay : public display::DisplayApi {
   std::map<std::size_t, int> target_name_failures;
   // Whether active paths report a target mode record besides their source mode.
   bool target_modes = true;
+  // GetDisplayConfigBufferSizes reports this many more paths and modes than QueryDisplayConfig
+  // then writes, as Windows may.
+  uint32_t surplus_in_sizes = 0;
 
   std::vector<SetConfigCall> set_calls;
   std::vector<std::chrono::milliseconds> sleeps;
+  // In call order: "all" or "active" per QueryDisplayConfig, "apply", "validate", "clone",
+  // "extend" (or the flags in hex) per SetDisplayConfig, and the milliseconds of each sleep.
+  std::vector<std::string> timeline;
 
   // Helpers to build a machine quickly: a target with its own source, active at (x, y).
   std::size_t add_monitor(Luid adapter, uint32_t id, std::u16string device_path, std::u16string friendly,
@@ -95,7 +104,7 @@ class SimDisplay : public display::DisplayApi {
   int32_t get_device_info(display::DeviceInfoHeader* request) override;
   int32_t set_config(uint32_t path_count, const display::PathInfo* paths, uint32_t mode_count,
                      const display::ModeInfo* modes, uint32_t flags) override;
-  void sleep(std::chrono::milliseconds duration) override { sleeps.push_back(duration); }
+  void sleep(std::chrono::milliseconds duration) override;
 
   std::chrono::milliseconds total_sleep() const;
 
@@ -111,5 +120,10 @@ class SimDisplay : public display::DisplayApi {
 // The machine most tests start from, as the Wine harness shows it: two monitors side by side on
 // adapter 0x3f0, "Left" 1920x1080 at (0, 0) and "Right" 1280x1024 at (1920, 0).
 void two_side_by_side(SimDisplay& sim);
+
+// A laptop with two graphics adapters whose targets share id 0: "Inner" on adapter 0x3f0 with
+// its source 0, "Outer" on adapter 0x5a1 driven by source 1 of adapter 0x3f0, 1280x1024 at
+// (1920, 0). Adapter 0x5a1 has a source 0 of its own that drives nothing.
+void two_adapters_sharing_a_target_id(SimDisplay& sim);
 
 }  // namespace zel::test

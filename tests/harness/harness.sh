@@ -15,7 +15,7 @@ _harness_wine_env() {
 # Makes the template prefix once; later runs copy it in well under a second.
 _harness_template() {
   local tpl="$_harness_root/build/wine-template"
-  [ -f "$tpl/.ready-2" ] && { echo "$tpl"; return; }
+  [ -f "$tpl/.ready-4" ] && { echo "$tpl"; return; }
   rm -rf "$tpl"; mkdir -p "$tpl/home"
   (
     export WINEPREFIX="$tpl/prefix" HOME="$tpl/home"
@@ -29,14 +29,18 @@ _harness_template() {
       [ -L "$user/$d" ] && rm -f "$user/$d"
       mkdir -p "$user/$d"
     done
-    # A Japanese font under a name the window tries first.
-    local ipa=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
-    [ -f "$ipa" ] && cp "$ipa" "$WINEPREFIX/drive_c/windows/Fonts/YuGothM.ttc"
+    # A Japanese font under a name the window tries first. Like Yu Gothic it has the characters
+    # beyond U+FFFF of Japanese names (𠮷).
+    local mincho=/usr/share/fonts/truetype/ipamj/ipamjm.ttf
+    [ -f "$mincho" ] && cp "$mincho" "$WINEPREFIX/drive_c/windows/Fonts/YuGothM.ttc"
+    # A Korean font where most Windows 10 machines have one, so the tests see what it costs.
+    local nanum=/usr/share/fonts/truetype/nanum/NanumGothic.ttf
+    [ -f "$nanum" ] && cp "$nanum" "$WINEPREFIX/drive_c/windows/Fonts/malgun.ttf"
     # Wine has no symbol font: the window takes "⚠" and friends from this one.
     local dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
     [ -f "$dejavu" ] && cp "$dejavu" "$WINEPREFIX/drive_c/windows/Fonts/seguisym.ttf"
   ) >&2
-  touch "$tpl/.ready-2"
+  touch "$tpl/.ready-4"
   echo "$tpl"
 }
 
@@ -62,23 +66,39 @@ _harness_free_display() {
 harness_start() {
   local dir=${ZEL_HARNESS_DIR:?}
   mkdir -p "$dir"
-  local tpl; tpl=$(_harness_template)
-  rm -rf "$dir/prefix" "$dir/home"
-  cp -a "$tpl/prefix" "$dir/prefix"
-  cp -a "$tpl/home" "$dir/home"
   local n; n=$(_harness_free_display) || { echo "harness: no free X display" >&2; return 1; }
   Xorg ":$n" -config "$_harness_root/tests/harness/xorg-dummy.conf" -noreset -nolisten tcp \
     -logfile "$dir/xorg.log" >"$dir/xorg.out" 2>&1 </dev/null &
   HARNESS_XORG_PID=$!
-  export DISPLAY=":$n" WINEPREFIX="$dir/prefix" HOME="$dir/home"
-  _harness_wine_env
+  export DISPLAY=":$n"
   local i
   for i in $(seq 1 100); do
     xrandr >/dev/null 2>&1 && break
     sleep 0.1
   done
   xrandr >/dev/null 2>&1 || { echo "harness: Xorg did not start (see $dir/xorg.log)" >&2; return 1; }
-  local pin; pin=$(_harness_desktop_pin) || return 1
+  harness_wine_start "$dir"
+  export HARNESS_XORG_PID
+}
+
+# Wine on the current DISPLAY in a prefix of its own under DIR, copied from the template, with
+# its persistent wineserver and desktop pin. With DPI the prefix reports that DPI (LogPixels,
+# which a wineserver reads as it starts). Exports WINEPREFIX and HOME; ended by wineserver -k.
+#   harness_wine_start DIR [DPI]
+harness_wine_start() {
+  local dir=$1 dpi=${2:-}
+  local tpl; tpl=$(_harness_template)
+  rm -rf "$dir/prefix" "$dir/home"
+  cp -a "$tpl/prefix" "$dir/prefix"
+  cp -a "$tpl/home" "$dir/home"
+  export WINEPREFIX="$dir/prefix" HOME="$dir/home"
+  _harness_wine_env
+  if [ -n "$dpi" ]; then
+    "$ZEL_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 </dev/null
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+  fi
+  local i pin; pin=$(_harness_desktop_pin) || return 1
   # One persistent wineserver for the run, so each program starts fast.
   /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
   # The first Wine program starts the prefix's services (explorer, services.exe); they inherit
@@ -92,7 +112,6 @@ harness_start() {
     sleep 0.1
   done
   [ -f "$dir/pin-ready" ] || { echo "harness: the Wine desktop did not start" >&2; return 1; }
-  export HARNESS_XORG_PID
 }
 
 harness_stop() {

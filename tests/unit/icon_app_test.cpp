@@ -65,24 +65,6 @@ TEST_F(IconAppTest, StartsWithDefaultsAndTheFirstReading) {
   EXPECT_EQ(app.rows, (std::vector<display::MonitorGroup>{{0}, {1}}));
 }
 
-TEST(IconAppStart, TakesAFirstReadingMadeBeforehand) {
-  SimDisplay sim;
-  two_side_by_side(sim);
-  const auto reading = display::enumerate_monitors(sim);
-  sim.query_results = {31};  // a query of its own would fail now
-  const IconApp app = make_icon_app(GuiServices{&sim, fake_now, nullptr}, reading);
-  EXPECT_FALSE(app.status);
-  EXPECT_EQ(app.last_refresh, g_now);
-  EXPECT_TRUE(app.rows_changed);
-  ASSERT_EQ(app.monitors.size(), 2u);
-  EXPECT_EQ(app.monitors[1].position, (std::pair<int32_t, int32_t>{1920, 0}));
-  EXPECT_EQ(app.rows, (std::vector<display::MonitorGroup>{{0}, {1}}));
-
-  const IconApp failed = make_icon_app(GuiServices{&sim, fake_now, nullptr}, display::enumerate_monitors(sim));
-  EXPECT_EQ(failed.status, (StatusLine{true, "モニターを取得できません: QueryDisplayConfig 失敗 (31)"}));
-  EXPECT_TRUE(failed.monitors.empty());
-}
-
 TEST_F(IconAppTest, ChangesOutsideTheKeyReplaceTheListButLeaveTheFlag) {
   struct Case {
     const char* what;

@@ -23,6 +23,7 @@ TEST(EncodeHex, TwoLowercaseDigitsPerByteInMemoryOrder) {
 TEST(CaptureLayout, OneMonitorKeepsTheQueriedArraysByteForByte) {
   SimDisplay sim;
   sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#Solo#1", u"Solo", 2560, 1440, 0, 0);
+  sim.surplus_in_sizes = 2;  // only the records QueryDisplayConfig writes are kept
   const auto layout = capture_layout(sim);
   ASSERT_TRUE(layout.ok()) << layout.error();
   EXPECT_EQ(layout->mode, "モニター 1 台");

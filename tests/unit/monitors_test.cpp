@@ -19,6 +19,13 @@ TEST(QueryDisplayConfig, RetriesOnInsufficientBufferAndCutsToWrittenCounts) {
   ASSERT_TRUE(config.ok());
   EXPECT_EQ(config->paths.size(), 2u);
   EXPECT_EQ(config->modes.size(), 4u);  // two source modes and two target modes
+
+  // Windows may report more records in the sizes than the query then writes.
+  sim.surplus_in_sizes = 3;
+  const auto cut = query_display_config(sim, kQdcOnlyActivePaths);
+  ASSERT_TRUE(cut.ok());
+  EXPECT_EQ(cut->paths.size(), 2u);
+  EXPECT_EQ(cut->modes.size(), 4u);
 }
 
 TEST(QueryDisplayConfig, ReportsFailuresAsUnsignedCodes) {
@@ -72,6 +79,28 @@ TEST(EnumerateMonitors, TargetsWithoutActivePathAreNumberedButNotInUse) {
   EXPECT_EQ((*monitors)[1].number, 2u);
 }
 
+// Targets are told apart by adapter and id together: two adapters may both have a target 0,
+// and a path's source may sit on another adapter than its target.
+TEST(EnumerateMonitors, TwoAdaptersWithOneTargetIdStayTwoMonitors) {
+  SimDisplay sim;
+  two_adapters_sharing_a_target_id(sim);
+  const auto monitors = enumerate_monitors(sim);
+  ASSERT_TRUE(monitors.ok());
+  ASSERT_EQ(monitors->size(), 2u);
+  const MonitorInfo& outer = (*monitors)[0];  // "\\?\pci#ven_10de" sorts first
+  EXPECT_EQ(outer.friendly_name, "Outer");
+  EXPECT_EQ(outer.target_id, 0u);
+  EXPECT_EQ(outer.adapter_id, (Luid{0x5a1, 1}));
+  EXPECT_EQ(outer.adapter_path, "\\\\?\\PCI#VEN_10DE");
+  EXPECT_EQ(outer.gdi_name, "\\\\.\\DISPLAY2");  // the source of the other adapter
+  EXPECT_EQ(outer.resolution, (std::pair<uint32_t, uint32_t>{1280, 1024}));
+  EXPECT_EQ(outer.position, (std::pair<int32_t, int32_t>{1920, 0}));
+  const MonitorInfo& inner = (*monitors)[1];
+  EXPECT_EQ(inner.friendly_name, "Inner");
+  EXPECT_EQ(inner.gdi_name, "\\\\.\\DISPLAY1");
+  EXPECT_EQ(inner.position, (std::pair<int32_t, int32_t>{0, 0}));
+}
+
 TEST(EnumerateMonitors, SkipsUnavailableAndNamelessTargetsAndMergesSources) {
   SimDisplay sim;
   two_side_by_side(sim);
@@ -105,6 +134,8 @@ TEST(EnumerateMonitors, MissingSourceModeOrSourceNameOrDenominator) {
   sim.active[1].refresh_denominator = 0;
   sim.sources[1].name_fails = true;
   sim.adapters.clear();
+  sim.add_monitor(kGpu, 2, u"P3", u"Third", 800, 600, 3200, 0);
+  sim.active[2].source_index_at_target_mode = true;
   const auto monitors = enumerate_monitors(sim);
   ASSERT_TRUE(monitors.ok());
   const MonitorInfo& a = (*monitors)[0];
@@ -116,6 +147,10 @@ TEST(EnumerateMonitors, MissingSourceModeOrSourceNameOrDenominator) {
   EXPECT_FALSE(b.gdi_name);     // counts as not in use ...
   EXPECT_TRUE(b.resolution);    // ... although its mode is known
   EXPECT_FALSE(b.refresh_rate);
+  const MonitorInfo& c = (*monitors)[2];
+  EXPECT_TRUE(c.gdi_name);
+  EXPECT_FALSE(c.resolution);  // a source index that names a target mode gives no mode
+  EXPECT_FALSE(c.position);
 }
 
 MonitorInfo keyed(std::string adapter, uint32_t tech, uint32_t instance, uint32_t target, std::string tag) {
@@ -168,6 +203,22 @@ TEST(EnumerateMonitors, NumbersFollowSortAndEqualKeysKeepWalkOrder) {
   EXPECT_EQ((*monitors)[1].device_path, "internal-b");  // rank 50 before 250
   EXPECT_EQ((*monitors)[2].device_path, "hdmi-b");
   EXPECT_EQ((*monitors)[2].number, 3u);
+
+  // Equal keys (adapters without names, target 0, one connector kind each): numbered in the
+  // order the query walks them, enough of them for an unstable sort to show.
+  SimDisplay same;
+  for (uint32_t i = 0; i < 40; ++i) {
+    const Luid adapter{0x1000 + i, 0};
+    same.add_monitor(adapter, 0, u"m" + std::u16string(1, static_cast<char16_t>(u'z' - i)), u"", 800, 600, 0, 0);
+  }
+  const auto walked = enumerate_monitors(same);
+  ASSERT_TRUE(walked.ok());
+  ASSERT_EQ(walked->size(), 40u);
+  for (uint32_t i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((*walked)[i].adapter_id, (Luid{0x1000 + i, 0}));
+    EXPECT_EQ((*walked)[i].number, i + 1);
+  }
 }
 
 TEST(ConnectorText, Table) {

@@ -97,11 +97,13 @@ struct LayoutCase {
   float scale;
   float height;  // of the region; its width is the available width
   std::vector<ShapeWant> shapes;
+  float points = 1.0f;  // pixels per toolkit point
 };
 
 void expect_layout(const LayoutCase& c) {
   SCOPED_TRACE(c.name);
-  const auto layout = layout_preview(c.monitors, c.rows, preview_entries(c.monitors, c.rows), c.available);
+  const auto layout =
+      layout_preview(c.monitors, c.rows, preview_entries(c.monitors, c.rows), c.available, c.points);
   ASSERT_TRUE(layout.has_value());
   EXPECT_NEAR(layout->scale, c.scale, 1e-6f);
   EXPECT_FLOAT_EQ(layout->width, c.available);
@@ -118,12 +120,12 @@ void expect_layout(const LayoutCase& c) {
     EXPECT_EQ(got.fill, want.fill);
     EXPECT_EQ(got.label, want.label);
     EXPECT_EQ(got.detail, want.detail);
-    // Label at the centre, the second line 26 px below it.
+    // Label at the centre, the second line 26 points below it.
     EXPECT_NEAR(got.label_centre.x, want.left + want.width / 2, kTol);
     EXPECT_NEAR(got.label_centre.y, want.top + want.height / 2, kTol);
     if (want.detail) {
       EXPECT_NEAR(got.detail_centre.x, got.label_centre.x, kTol);
-      EXPECT_NEAR(got.detail_centre.y, got.label_centre.y + 26, kTol);
+      EXPECT_NEAR(got.detail_centre.y, got.label_centre.y + 26 * c.points, kTol);
     }
   }
 }
@@ -221,6 +223,29 @@ TEST(LayoutPreview, ScalesCentresAndInsetsThePictures) {
        1.0f / 9,
        124,
        {{350 - 213.333f / 2 + 3, 5, 207.333f, 114, kOtherFill, "1", "1920×1080"}}},
+      // At 144 DPI every limit, inset and offset is 1.5 pixels a point: s = 180 / 1080, the
+      // region 180 + 6 high, the drawing 3 down and 4.5 in, the second line 39 below the label.
+      {"one monitor at 1.5 pixels a point",
+       {monitor(1, kFullHd, Pos{0, 0})},
+       {{0}},
+       1050,
+       1.0f / 6,
+       186,
+       {{525 - 160 + 4.5f, 7.5f, 311, 171, kAccentBlue, "1", "メイン  1920×1080"}},
+       1.5f},
+      // Wide desktops stop at 760 points, 1140 pixels.
+      {"wider than 760 points at 1.5 pixels a point",
+       {monitor(1, kFullHd, Pos{0, 0}), monitor(2, kFullHd, Pos{1920, 0}), monitor(3, kFullHd, Pos{3840, 0}),
+        monitor(4, kFullHd, Pos{5760, 0})},
+       {{0}, {1}, {2}, {3}},
+       3000,
+       1140.0f / 7680,
+       1080 * 1140.0f / 7680 + 6,
+       {{1500 - 570 + 4.5f, 7.5f, 276, 151.3125f, kAccentBlue, "1", "メイン  1920×1080"},
+        {1500 - 285 + 4.5f, 7.5f, 276, 151.3125f, kOtherFill, "2", "1920×1080"},
+        {1500 + 4.5f, 7.5f, 276, 151.3125f, kOtherFill, "3", "1920×1080"},
+        {1500 + 285 + 4.5f, 7.5f, 276, 151.3125f, kOtherFill, "4", "1920×1080"}},
+       1.5f},
   };
   for (const LayoutCase& c : cases) expect_layout(c);
 }
@@ -239,7 +264,7 @@ TEST(LayoutPreview, NothingToDraw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(layout_preview(c.monitors, c.rows, preview_entries(c.monitors, c.rows), 700).has_value());
+    EXPECT_FALSE(layout_preview(c.monitors, c.rows, preview_entries(c.monitors, c.rows), 700, 1.0f).has_value());
   }
 }
 
@@ -248,7 +273,7 @@ TEST(LayoutPreview, FlatBoxIsLimitedByItsOtherDirection) {
   const std::vector<MonitorInfo> monitors = {monitor(1, Size{1920, 0}, Pos{0, 0}),
                                              monitor(2, Size{1920, 0}, Pos{1920, 0})};
   const std::vector<MonitorGroup> rows = {{0}, {1}};
-  const auto layout = layout_preview(monitors, rows, preview_entries(monitors, rows), 700);
+  const auto layout = layout_preview(monitors, rows, preview_entries(monitors, rows), 700, 1.0f);
   ASSERT_TRUE(layout.has_value());
   EXPECT_FLOAT_EQ(layout->scale, 700.0f / 3840);
   EXPECT_FLOAT_EQ(layout->height, 4);

@@ -171,6 +171,15 @@ TEST(RebuildDisplayConfig, InvalidSourceIndexEmptyModesAndSharedModeRecords) {
   const auto shared = rebuild_display_config(sim, layout_of(paths, {modes[0]}, targets));
   ASSERT_TRUE(shared.ok()) << display_error_text(shared.error());
   EXPECT_EQ(shared->modes[0].id, 1u);
+
+  // One path whose source and target indexes name one record: the target's identity is
+  // written last and stands (target 0x100 driven by source 0).
+  sim.targets[0].id = 0x100;
+  paths[0].source_info.mode_info_idx = paths[0].target_info.mode_info_idx = 0;
+  const auto one_record = rebuild_display_config(sim, layout_of({paths[0]}, {modes[0]}, {targets[0]}));
+  ASSERT_TRUE(one_record.ok()) << display_error_text(one_record.error());
+  EXPECT_EQ(one_record->paths[0].source_info.id, 0u);
+  EXPECT_EQ(one_record->modes[0].id, 0x100u);
 }
 
 TEST(CurrentTargets, OneEntryPerTargetWithEachSourceOnceInFirstSeenOrder) {
@@ -194,6 +203,29 @@ TEST(CurrentTargets, OneEntryPerTargetWithEachSourceOnceInFirstSeenOrder) {
   const auto retried = current_targets(sim, config);
   ASSERT_EQ(retried.size(), 2u);
   EXPECT_EQ(retried[0].sources, (std::vector<SourceKey>{{kGpu, 1}, {kGpu, 0}}));
+}
+
+// Two adapters that both have a target 0 keep two current targets, and each stored path goes
+// back to its own adapter's target.
+TEST(RebuildDisplayConfig, TwoAdaptersWithOneTargetId) {
+  SimDisplay sim;
+  test::two_adapters_sharing_a_target_id(sim);
+  const auto layout = capture_layout(sim);
+  ASSERT_TRUE(layout.ok()) << layout.error();
+  ASSERT_EQ(layout->ccd.targets.size(), 2u);
+
+  const auto current = current_targets(sim, sim.config(kQdcAllPaths));
+  ASSERT_EQ(current.size(), 2u);
+  EXPECT_EQ(current[1].device_path, "\\\\?\\DISPLAY#OUTER#0");
+  EXPECT_EQ(current[1].adapter_id, kOtherGpu);
+  EXPECT_EQ(current[1].sources, (std::vector<SourceKey>{{kGpu, 1}, {kOtherGpu, 0}}));
+
+  const auto rebuilt = rebuild_display_config(sim, *layout);
+  ASSERT_TRUE(rebuilt.ok()) << display_error_text(rebuilt.error());
+  EXPECT_EQ(rebuilt->paths[0].target_info.adapter_id, kGpu);
+  EXPECT_EQ(rebuilt->paths[1].target_info.adapter_id, kOtherGpu);
+  EXPECT_EQ(rebuilt->paths[1].target_info.id, 0u);
+  EXPECT_TRUE(set_display_config(sim, *rebuilt, kSdcValidateFlags).ok());
 }
 
 TEST(RebuildDisplayConfig, DevicePathsMatchWithAsciiCaseFoldedOnly) {

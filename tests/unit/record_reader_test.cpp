@@ -71,9 +71,14 @@ void expect_faults(const std::vector<Fault>& faults) {
     EXPECT_EQ(error.message, f.message);
     ASSERT_TRUE(error.span.has_value());
     EXPECT_EQ(error.span->begin, (SourcePoint{f.line, f.column}));
-    EXPECT_EQ(reader_error_text(error, f.document), frame(f.document, f.line, f.column, f.carets, f.message));
+    // The frame shows the text after one byte-order mark, as load_icon_settings does.
+    std::string_view shown = f.document;
+    if (shown.starts_with("\xEF\xBB\xBF")) shown.remove_prefix(3);
+    EXPECT_EQ(reader_error_text(error, shown), frame(shown, f.line, f.column, f.carets, f.message));
   }
 }
+
+IconSettings read_ok(const std::string& document);
 
 TEST(RecordReader, TopLevelFaults) {
   expect_faults({
@@ -197,6 +202,41 @@ TEST(RecordReader, SyntaxErrorsComeFirst) {
   ASSERT_TRUE(unterminated.span.has_value());
   EXPECT_EQ(unterminated.span->begin.line, 1u);
   EXPECT_NE(unterminated.message.find("string"), std::string::npos) << unterminated.message;
+}
+
+// Syntax errors that once reached undefined behaviour or a failed assertion inside toml++: a
+// character it took for possible white space, and malformed headers, arrays and dates. They
+// read alike in every build, in toml++'s own words.
+TEST(RecordReader, SyntaxFaultsInsideTheLibrary) {
+  using namespace std::string_literals;
+  expect_faults({
+      {"a stray kana after a value", "name = \"a\" し\n",
+       "Error while parsing key-value pair: expected a comment or whitespace, saw 'し'", 1, 12, 1},
+      {"a stray letter of U+00A1..U+0499", "name = 1 é\n",
+       "Error while parsing key-value pair: expected a comment or whitespace, saw 'é'", 1, 10, 1},
+      {"a stray ligature of U+FBD6..U+FEFE", "name = 1 \uFEFC\n",
+       "Error while parsing key-value pair: expected a comment or whitespace, saw '\uFEFC'", 1, 10, 1},
+      {"a header bracket before a line feed", "[\nname = 1\n",
+       "Error while parsing key: expected bare key starting character or string delimiter, saw '\\n'", 1, 2, 1},
+      {"a header bracket before a NUL", "[\0]\n"s,
+       "Error while parsing key: expected bare key starting character or string delimiter, saw '\\u0000'", 1, 2, 1},
+      {"an array closed by a brace", "a=[}\n", "Error while parsing value: could not determine value type", 1, 4, 1},
+      {"a date-time without its hour", "a=1979-05-27T:\n", "Error while parsing time: expected 2-digit hour, saw ':'",
+       1, 14, 1},
+      {"a date broken by a letter", "a=1979-05-2x 1 y\n", "Error while parsing value: could not determine value type",
+       1, 3, 1},
+      {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF" + kTop + kLayout,
+       "Error while parsing root table: expected space or tab, saw '\\uFEFF'", 1, 1, 1},
+  });
+}
+
+// Keys of no field are ignored in every script, as tables and as keys.
+TEST(RecordReader, KeysOfNoFieldInOtherScripts) {
+  for (const std::string extra : {"あ = 1\n", "é = 1\n", "\"メモ\" = \"手で書いた\"\n", "[あ]\nい = 2\n"}) {
+    SCOPED_TRACE(extra);
+    EXPECT_EQ(read_ok(kTop + extra + kLayout).layout.mode, "m");
+    EXPECT_EQ(read_ok(kTop + kLayout + extra).name, "a");
+  }
 }
 
 // The rules that toml++ decides before any value is seen: integers it cannot hold in 64 signed

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 
 #include "display/rebuild.h"
 #include "engine_fixtures.h"
@@ -48,6 +49,22 @@ Layout capture_then_move(SimDisplay& sim) {
   return std::move(layout).value();
 }
 
+// The machine's timeline written in steps: "compare" is matches_current_monitors (a query of
+// all paths and one of the active ones), "capture" the snapshot (the same and one more active
+// query), "rebuild" the query of all paths behind a rebuilt configuration; other words are
+// SetDisplayConfig calls and numbers are pauses in milliseconds.
+std::vector<std::string> timeline_of(std::string_view steps) {
+  std::vector<std::string> out;
+  std::istringstream words{std::string(steps)};
+  for (std::string step; words >> step;) {
+    if (step == "compare") out.insert(out.end(), {"all", "active"});
+    else if (step == "capture") out.insert(out.end(), {"all", "active", "active"});
+    else if (step == "rebuild") out.push_back("all");
+    else out.push_back(step);
+  }
+  return out;
+}
+
 TEST(RestoreLayout, RoadsOfApplyMode) {
   struct Case {
     const char* what;
@@ -55,59 +72,77 @@ TEST(RestoreLayout, RoadsOfApplyMode) {
     std::vector<uint32_t> flags;
     std::vector<milliseconds> sleeps;
     std::string outcome;
+    std::string_view timeline;
   } cases[] = {
-      {"the monitors already match", [](SimDisplay& s, Layout&) { s.active[1].x = 1920; }, {}, {}, "unchanged"},
+      {"the monitors already match", [](SimDisplay& s, Layout&) { s.active[1].x = 1920; }, {}, {}, "unchanged",
+       "compare"},
       {"a stored monitor is not connected",
        [](SimDisplay& s, Layout&) { s.targets[1].available = false, s.active.pop_back(); }, {}, {},
-       "アイコン作成時のモニターが見つかりません: Right"},
-      {"first attempt accepted and matching", [](SimDisplay&, Layout&) {}, {kApply}, ms({500}), "changed"},
+       "アイコン作成時のモニターが見つかりません: Right", "compare capture rebuild"},
+      {"first attempt accepted and matching", [](SimDisplay&, Layout&) {}, {kApply}, ms({500}), "changed",
+       "compare capture rebuild apply 500 compare"},
       {"accepted after the first switch, the first attempt without effect",
        [](SimDisplay& s, Layout&) { s.set_config_effects = {false, false}; }, {kApply, kExtend, kApply},
-       ms({500, 1500, 500}), "changed"},
+       ms({500, 1500, 500}), "changed",
+       "compare capture rebuild apply 500 compare extend 1500 rebuild apply 500 compare"},
       {"accepted after the first switch, the first attempt refused twice",
        [](SimDisplay& s, Layout&) { s.set_config_results = {87, 87}, s.set_config_effects = {false}; },
-       {kApply, kApply, kExtend, kApply}, ms({500, 1500, 500}), "changed"},
+       {kApply, kApply, kExtend, kApply}, ms({500, 1500, 500}), "changed",
+       "compare capture rebuild apply apply 500 extend 1500 rebuild apply 500 compare"},
       {"accepted after the second switch",
        [](SimDisplay& s, Layout&) { s.set_config_effects = {false, false, false, false}; },
-       {kApply, kExtend, kApply, kClone, kApply}, ms({500, 1500, 500, 1500, 500}), "changed"},
+       {kApply, kExtend, kApply, kClone, kApply}, ms({500, 1500, 500, 1500, 500}), "changed",
+       "compare capture rebuild apply 500 compare extend 1500 rebuild apply 500 compare "
+       "clone 1500 rebuild apply 500 compare"},
       {"no switch led to a match, the fourth attempt accepted",
        [](SimDisplay& s, Layout&) { s.set_config_effects = {false, false, false, false, false, false}; },
-       {kApply, kExtend, kApply, kClone, kApply, kApply}, ms({500, 1500, 500, 1500, 500}), "changed"},
+       {kApply, kExtend, kApply, kClone, kApply, kApply}, ms({500, 1500, 500, 1500, 500}), "changed",
+       "compare capture rebuild apply 500 compare extend 1500 rebuild apply 500 compare "
+       "clone 1500 rebuild apply 500 compare rebuild apply"},
       {"no switch led to a match, the fourth attempt refused",
        [](SimDisplay& s, Layout&) {
          s.set_config_effects = {false, false, false, true, false};  // only the clone switch acts
          s.set_config_results = {0, 0, 0, 0, 0, 31, 31};
        },
        {kApply, kExtend, kApply, kClone, kApply, kApply, kApply, kApply}, ms({500, 1500, 500, 1500, 500}),
-       kDidNotComeAbout},
+       kDidNotComeAbout,
+       "compare capture rebuild apply 500 compare extend 1500 rebuild apply 500 compare "
+       "clone 1500 rebuild apply 500 compare rebuild apply apply rebuild apply"},
       {"first attempt refused, every attempt refused", [](SimDisplay& s, Layout&) { s.refuse_supplied = 87; },
        {kApply, kApply, kExtend, kApply, kApply, kClone, kApply, kApply, kApply, kApply}, ms({500, 1500, 1500}),
-       k87},
+       k87,
+       "compare capture rebuild apply apply 500 extend 1500 rebuild apply apply clone 1500 rebuild apply apply "
+       "rebuild apply apply"},
       {"first attempt refused, later attempts accepted without a match",
        [](SimDisplay& s, Layout&) {
          s.set_config_results = {87, 87};
          s.set_config_effects = {false, false, false, false};  // the rollback acts
        },
-       {kApply, kApply, kExtend, kApply, kClone, kApply, kApply}, ms({500, 1500, 500, 1500, 500}), k87},
+       {kApply, kApply, kExtend, kApply, kClone, kApply, kApply}, ms({500, 1500, 500, 1500, 500}), k87,
+       "compare capture rebuild apply apply 500 extend 1500 rebuild apply 500 compare "
+       "clone 1500 rebuild apply 500 compare rebuild apply"},
       {"corrupt stored data", [](SimDisplay&, Layout& l) { l.ccd.paths = "zz"; }, {kExtend, kClone, kApply},
-       ms({500, 1500, 1500}), kCorrupt},
+       ms({500, 1500, 1500}), kCorrupt, "compare capture 500 extend 1500 clone 1500 rebuild apply"},
       {"no source assignment",
        [](SimDisplay& s, Layout&) {
          s.active[1].source = 0;  // only source 0 drives either monitor now
          for (auto& t : s.targets) t.reachable_sources = {0};
        },
        {kExtend, kClone, kApply},
-       ms({500, 1500, 1500}), "今のモニターの接続では、アイコン作成時の表示構成にできません"},
+       ms({500, 1500, 1500}), "今のモニターの接続では、アイコン作成時の表示構成にできません",
+       "compare capture rebuild 500 extend 1500 rebuild clone 1500 rebuild rebuild apply"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;
     Layout layout = capture_then_move(sim);
+    sim.timeline.clear();
     c.setup(sim, layout);
     const RestoreResult result = restore_layout(sim, layout, Restore::Apply);
     EXPECT_EQ(outcome(result), c.outcome);
     EXPECT_EQ(flags_of(sim), c.flags);
     EXPECT_EQ(sim.sleeps, c.sleeps);
+    EXPECT_EQ(sim.timeline, timeline_of(c.timeline));
     EXPECT_LE(sim.total_sleep(), milliseconds(4500));
     for (const auto& call : sim.set_calls)
       if (call.flags == kClone || call.flags == kExtend) {
@@ -125,16 +160,29 @@ TEST(RestoreLayout, AcceptedAttemptLeavesTheStoredArrangement) {
 }
 
 TEST(RestoreLayout, RollbackBringsBackTheArrangementFound) {
-  for (const bool corrupt : {false, true}) {
-    SCOPED_TRACE(corrupt ? "corrupt data" : "layout does not come about");
+  const struct {
+    const char* what;
+    std::function<void(SimDisplay&, Layout&)> setup;
+  } cases[] = {
+      {"corrupt data", [](SimDisplay&, Layout& l) { l.ccd.paths = "zz"; }},
+      {"layout does not come about",
+       [](SimDisplay& s, Layout&) {
+         s.set_config_effects = {false, false, false, true, false};
+         s.set_config_results = {0, 0, 0, 0, 0, 31, 31};
+       }},
+      // The first attempt moves the right monitor back to x 1920, but the stored list wants it
+      // lower, so nothing ever matches: the rollback must go to what was found before it.
+      {"the first attempt changes the machine",
+       [](SimDisplay& s, Layout& l) {
+         l.monitor[1].y = 8;
+         s.set_config_results = {0, 0, 0, 0, 0, 31, 31};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     SimDisplay sim;
     Layout layout = capture_then_move(sim);
-    if (corrupt) {
-      layout.ccd.paths = "zz";
-    } else {
-      sim.set_config_effects = {false, false, false, true, false};
-      sim.set_config_results = {0, 0, 0, 0, 0, 31, 31};
-    }
+    c.setup(sim, layout);
     (void)restore_layout(sim, layout, Restore::Apply);
     ASSERT_EQ(sim.active.size(), 2u);
     EXPECT_EQ(sim.active[1].source, 1u);  // the clone switch had put both on source 0
@@ -186,10 +234,13 @@ TEST(RestoreLayout, ValidateOnlyAlwaysAsksWindowsAndNeverWaits) {
   SimDisplay sim;
   two_side_by_side(sim);
   const Layout layout = *capture_layout(sim);
-  // The monitors match already; the layout is validated all the same.
+  sim.timeline.clear();
+  // The monitors match already; the layout is validated all the same, with nothing compared
+  // or captured.
   EXPECT_EQ(outcome(restore_layout(sim, layout, Restore::ValidateOnly)), "changed");
   EXPECT_EQ(flags_of(sim), std::vector<uint32_t>{kValidate});
   EXPECT_TRUE(sim.sleeps.empty());
+  EXPECT_EQ(sim.timeline, timeline_of("rebuild validate"));
   const auto rebuilt = rebuild_display_config(sim, layout);
   ASSERT_TRUE(rebuilt.ok());
   EXPECT_EQ(sim.set_calls[0].paths.size(), rebuilt->paths.size());

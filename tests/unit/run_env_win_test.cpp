@@ -11,6 +11,18 @@
 namespace zel::app {
 namespace {
 
+// First in this file: the test after it keeps the lock's mutex open until the process ends.
+TEST(WinRunEnvironment, ALockThatCannotBeCreatedLetsTheRunGoOn) {
+  // An object of another kind under the lock's name makes CreateMutexW fail.
+  const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"Local\\zel-icon-run");
+  ASSERT_NE(event, nullptr);
+  ASSERT_EQ(CreateMutexW(nullptr, TRUE, L"Local\\zel-icon-run"), nullptr);
+  WinRunEnvironment env;
+  EXPECT_TRUE(env.acquire_run_lock());
+  EXPECT_TRUE(env.acquire_run_lock());
+  CloseHandle(event);
+}
+
 TEST(WinRunEnvironment, TheFirstRunTakesTheLockAndEveryLaterOneFindsItTaken) {
   WinRunEnvironment first;
   ASSERT_TRUE(first.acquire_run_lock());

@@ -9,6 +9,7 @@
 #include "display/layout.h"
 #include "fakes/sim_display.h"
 #include "record/icon_settings.h"
+#include "support/message_box.h"
 #include "support/paths.h"
 
 namespace zel::app {
@@ -218,6 +219,35 @@ TEST_F(RunMode, FailedStartIsLoggedOnOneLineWithoutTagAndShownWhole) {
   EXPECT_EQ(run(path), (Events{"lock", "log: [ZELランチャー] 表示構成はアイコン作成時と同じため変更なし",
                                "start: C:\\gone.exe", "log: プログラムを起動できません: C:\\gone.exe File not found.",
                                "error: " + error}));
+}
+
+TEST(SleepInPieces, EveryWaitGoesInPiecesThatSleepCanTake) {
+  const struct {
+    uint32_t seconds;
+    std::size_t pieces;
+    uint32_t last;
+  } cases[] = {
+      {0, 0, 0}, {7, 1, 7000}, {1'000'000, 1, 1'000'000'000}, {1'000'001, 2, 1000}, {4294967295u, 4295, 967'295'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    std::vector<uint32_t> pieces;
+    sleep_in_pieces(c.seconds, [&](uint32_t milliseconds) { pieces.push_back(milliseconds); });
+    ASSERT_EQ(pieces.size(), c.pieces);
+    uint64_t total = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      total += pieces[i];
+      // 0xFFFFFFFF would be an endless sleep.
+      EXPECT_EQ(pieces[i], i + 1 < pieces.size() ? 1'000'000'000u : c.last);
+    }
+    EXPECT_EQ(total, uint64_t{c.seconds} * 1000);
+  }
+}
+
+TEST(QuestionBox, OnlyYesGoesAheadAndABoxThatFailedIsNo) {
+  EXPECT_TRUE(answered_yes(6));   // IDYES
+  EXPECT_FALSE(answered_yes(7));  // IDNO
+  EXPECT_FALSE(answered_yes(0));  // MessageBoxW could not show the box
 }
 
 }  // namespace

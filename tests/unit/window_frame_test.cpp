@@ -1,6 +1,7 @@
 // Whole frames of the window in a headless Dear ImGui context on the simulated machine.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cfloat>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "gui/panels.h"
 #include "gui/settings.h"
 #include "gui/window_look.h"
+#include "gui/window_size.h"
 
 namespace zel::gui {
 namespace {
@@ -225,6 +227,72 @@ TEST(FramePacing, OnlyMessagesThatChangeNothingGoWithoutAFrame) {
       {0x0113, "WM_TIMER", true},         {0x007E, "WM_DISPLAYCHANGE", true}, {0x02E0, "WM_DPICHANGED", true},
   };
   for (const Case& c : cases) EXPECT_EQ(message_asks_for_frame(c.message), c.frame) << c.name;
+}
+
+// The heights the top and bottom panels take, and the place of "閉じる", at a DPI: in a context
+// of its own with the window's fonts (the toolkit's own font at each size) and style.
+struct ScaledFrame {
+  float top = 0.0f, bottom = 0.0f;
+  int closes = 0;
+};
+
+ScaledFrame frame_at_dpi(unsigned dpi, ImVec2 close_click_points) {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DeltaTime = 1.0f / 60.0f;
+  WindowFonts fonts({}, std::nullopt);
+  set_up_look(io, fonts, dpi);
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  const PixelSize inner = points_to_pixels(kInnerPoints, dpi);
+  io.DisplaySize = ImVec2(static_cast<float>(inner.width), static_cast<float>(inner.height));
+
+  SimDisplay sim;
+  two_side_by_side(sim);
+  IconApp app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
+  ScaledFrame result;
+  window_hooks().close_window = [&] { ++result.closes; };
+  const auto draw = [&] {
+    ImGui::NewFrame();
+    root_frame(app);
+    ImGui::Render();
+    return std::exchange(frame_requests(), FrameRequests{});
+  };
+  for (int i = 0; i < 4 && draw().redraw_now; ++i) {
+  }
+  ImGuiWindow* root = ImGui::FindWindowByName("##zel-icon");
+  result.top = root->StateStorage.GetFloat(root->GetID("##top_panel_height"));
+  result.bottom = root->StateStorage.GetFloat(root->GetID("##bottom_panel_height"));
+  const float scale = static_cast<float>(dpi) / 96.0f;
+  io.MousePos = ImVec2(io.DisplaySize.x - close_click_points.x * scale, io.DisplaySize.y - close_click_points.y * scale);
+  draw();
+  io.MouseDown[0] = true;
+  draw();
+  io.MouseDown[0] = false;
+  draw();
+  window_hooks() = WindowHooks{};
+  ImGui::DestroyContext();
+  set_points_scale(1.0f);
+  return result;
+}
+
+// At 144 DPI everything is 1.5 times as large: the panels' heights, and "閉じる" stands where
+// its place in points says: its right edge 8 points in, its bottom 8 points up, 30 high. The
+// points tried are inside or outside it in points, and on the other side of an edge for a
+// button left at its size in pixels (8 and 38 pixels up, 8 pixels in).
+TEST(WindowFrameScale, EverySizeIsInPointsOfTheWindowsDpi) {
+  const ScaledFrame normal = frame_at_dpi(96, ImVec2(13.0f, 35.0f));
+  const ScaledFrame large = frame_at_dpi(144, ImVec2(13.0f, 35.0f));
+  EXPECT_EQ(normal.closes, 1);
+  EXPECT_EQ(large.closes, 1);
+  // Separator lines stay one pixel, so the ratio holds within a pixel or two.
+  EXPECT_NEAR(large.top, normal.top * 1.5f, 1.0f);
+  EXPECT_NEAR(large.bottom, normal.bottom * 1.5f, 2.0f);
+  EXPECT_GT(normal.bottom, 150.0f);
+  EXPECT_EQ(frame_at_dpi(144, ImVec2(7.0f, 20.0f)).closes, 0);  // right of the button
+  EXPECT_EQ(frame_at_dpi(144, ImVec2(13.0f, 7.0f)).closes, 0);  // below it
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "fakes/sim_display.h"
 #include "gui/frame.h"
+#include "gui/window_app.h"
 
 namespace zel::gui {
 namespace {
@@ -148,8 +150,9 @@ TEST_F(Atlas, EverySizeBorrowsTheOneCopyOfEachFile) {
     for (const ImFontConfig& config : atlas.ConfigData) {
       if (config.FontDataSize == ipa_size) ipa_data.insert(config.FontData);
       if (config.FontDataSize == dejavu_size) dejavu_data.insert(config.FontData);
-      if (config.FontDataSize == ipa_size || config.FontDataSize == dejavu_size)
+      if (config.FontDataSize == ipa_size || config.FontDataSize == dejavu_size) {
         EXPECT_FALSE(config.FontDataOwnedByAtlas);
+      }
     }
     EXPECT_EQ(ipa_data.size(), 1u);
     EXPECT_EQ(dejavu_data.size(), 1u);
@@ -178,7 +181,7 @@ TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
 
   EXPECT_FALSE(fonts.note_body_text("C:\\ZEL\\ランチャー 猫.exe"));  // all baked already
-  EXPECT_FALSE(fonts.note_body_text("\t\x7f \xF0\xA0\xAE\xB7"));  // controls; 𠮷 is beyond 16 bits
+  EXPECT_FALSE(fonts.note_body_text("\t\x7f "));  // controls are never drawn
   EXPECT_TRUE(fonts.note_body_text("Монитор Ж"));
   EXPECT_TRUE(fonts.note_body_text("C:\\Users\\齋藤\\a.exe"));
   EXPECT_FALSE(fonts.note_body_text("Ж 齋"));  // noted once
@@ -191,6 +194,123 @@ TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫: the ranges stay
   EXPECT_EQ(atlas.Fonts[1]->FindGlyphNoFallback(zhe), nullptr);      // the other sizes do not grow
+}
+
+// create_app at 144 DPI: every font baked at 1.5 times its size in points, the style's sizes
+// alike, the state built and the monitors read. Moving to a 96 DPI monitor brings all back.
+TEST_F(Atlas, CreateAppBakesAndStylesAtTheWindowsDpi) {
+  test::SimDisplay sim;
+  two_side_by_side(sim);
+  FontFolder folder;
+  std::unique_ptr<WindowFonts> fonts;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = "imgui.ini";
+  const IconApp app = create_app(io, GuiServices{&sim}, folder.reader(), 144, fonts);
+  build();
+  EXPECT_EQ(io.IniFilename, nullptr);
+  EXPECT_FALSE(io.ConfigInputTextCursorBlink);
+  EXPECT_EQ(app.monitors.size(), 2u);
+  EXPECT_EQ(app.launcher, kDefaultLauncher);
+  EXPECT_EQ(folder.read.size(), 5u);  // the three Japanese candidates, the Korean font, the symbols
+  const auto expect_scale = [&](float scale) {
+    SCOPED_TRACE(scale);
+    EXPECT_EQ(points_scale(), scale);
+    ImFontAtlas& atlas = *io.Fonts;
+    ASSERT_EQ(atlas.Fonts.Size, static_cast<int>(std::size(kBakedSizes)));
+    for (int i = 0; i < atlas.Fonts.Size; ++i)
+      EXPECT_EQ(atlas.Fonts[i]->FontSize, static_cast<float>(kBakedSizes[i]) * scale);
+    EXPECT_EQ(io.FontDefault->FontSize, 17.0f * scale);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    EXPECT_EQ(style.ItemSpacing.x, 10.0f * scale);
+    EXPECT_EQ(style.ItemSpacing.y, 8.0f * scale);
+    EXPECT_EQ(style.FramePadding.x, 12.0f * scale);
+    EXPECT_FLOAT_EQ(io.FontDefault->FontSize + 2.0f * style.FramePadding.y, 30.0f * scale);
+    EXPECT_EQ(style.ScrollbarSize, ImGuiStyle().ScrollbarSize * scale);  // the toolkit's own sizes too
+    io.DisplaySize = ImVec2(100, 100);
+    ImGui::NewFrame();
+    EXPECT_EQ(font_of_size(22)->FontSize, 22.0f * scale);
+    ImGui::EndFrame();
+  };
+  expect_scale(1.5f);
+  set_up_look(io, *fonts, 96);
+  build();
+  expect_scale(1.0f);
+}
+
+// 𠮷 (U+20BB7), beyond 16 bits, is noted and baked like any other character, from a font that
+// has it (IPAmj Mincho, the test prefix's Japanese font).
+TEST_F(Atlas, CharactersBeyondSixteenBitsAreBaked) {
+  auto mincho = read_local("/usr/share/fonts/truetype/ipamj/ipamjm.ttf");
+  if (!mincho) GTEST_SKIP() << "fonts-ipamj-mincho is not installed";
+  WindowFonts fonts({FontFile{"jp", std::move(*mincho)}}, std::nullopt);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  fonts.add_to(ImGui::GetIO());
+  build();
+  const ImWchar yoshi = 0x20BB7;
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
+  EXPECT_TRUE(fonts.note_body_text("C:\\𠮷野\\a.exe"));
+  atlas.Clear();
+  fonts.add_to(ImGui::GetIO());
+  build();
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
+}
+
+// With a Korean font the body size bakes no Hangul at start (11,172 syllables would cost every
+// start), only what a text shows, from the Korean font.
+TEST_F(Atlas, HangulIsBakedOnDemand) {
+  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+  auto nanum = read_local("/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
+  if (!ipa || !nanum) GTEST_SKIP() << "the Debian fonts are not installed";
+  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}, FontFile{"ko", std::move(*nanum)}}, std::nullopt);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  fonts.add_to(ImGui::GetIO());
+  build();
+  const ImWchar han = 0xD55C, ga = 0xAC00;  // 한, 가
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(han), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(ga), nullptr);
+  const int glyphs_at_start = atlas.Fonts[4]->Glyphs.Size;
+  EXPECT_TRUE(fonts.note_body_text("C:\\게임\\한.exe"));
+  atlas.Clear();
+  fonts.add_to(ImGui::GetIO());
+  build();
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(han), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(ga), nullptr);
+  EXPECT_EQ(atlas.Fonts[4]->Glyphs.Size, glyphs_at_start + 3);  // 게, 임, 한
+}
+
+// A text field's edit copy keeps 𠮷: focusing the field and editing it writes back what it held.
+TEST_F(Atlas, TextFieldsKeepCharactersBeyondSixteenBits) {
+  ImGuiIO& io = ImGui::GetIO();
+  build();
+  io.DisplaySize = ImVec2(400, 100);
+  io.DeltaTime = 1.0f / 60.0f;
+  io.KeyMap[ImGuiKey_Backspace] = 8;
+  const std::string launcher = "C:\\𠮷野\\launcher.exe";
+  char field[128] = {};
+  launcher.copy(field, sizeof(field) - 1);
+  const auto frame = [&] {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::InputText("##launcher", field, sizeof(field));
+    ImGui::End();
+    ImGui::Render();
+  };
+  io.MousePos = ImVec2(250, 15);  // right of the text: the caret goes to its end
+  frame();
+  io.MouseDown[0] = true;
+  frame();
+  io.MouseDown[0] = false;
+  frame();
+  io.AddInputCharacter('x');
+  frame();
+  EXPECT_EQ(std::string(field), launcher + "x");
+  io.KeysDown[8] = true;
+  frame();
+  io.KeysDown[8] = false;
+  frame();
+  EXPECT_EQ(std::string(field), launcher);
 }
 
 TEST(WindowStyle, SpacingAndThirtyHighFrames) {
