@@ -11,17 +11,17 @@ std::vector<FontFile> choose_window_fonts(const ReadWholeFile& read) {
   std::vector<FontFile> fonts;
   for (const char* candidate : kJapaneseFontCandidates) {
     if (auto bytes = read(candidate)) {
-      fonts.push_back({"jp", std::move(*bytes)});
+      fonts.push_back({"jp", std::move(*bytes), candidate});
       break;
     }
   }
   // Korean comes right after "jp", or first when there is none.
-  if (auto bytes = read(kKoreanFont)) fonts.push_back({"ko", std::move(*bytes)});
+  if (auto bytes = read(kKoreanFont)) fonts.push_back({"ko", std::move(*bytes), kKoreanFont});
   return fonts;
 }
 
 std::optional<FontFile> choose_symbol_font(const ReadWholeFile& read) {
-  if (auto bytes = read(kSymbolFont)) return FontFile{"symbols", std::move(*bytes)};
+  if (auto bytes = read(kSymbolFont)) return FontFile{"symbols", std::move(*bytes), kSymbolFont};
   return std::nullopt;
 }
 
@@ -52,12 +52,35 @@ ImFont* add_borrowed_font(ImFontAtlas& atlas, FontFile& file, float pixels, ImFo
 
 }  // namespace
 
-WindowFonts::WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols)
-    : files_(std::move(files)), symbols_(std::move(symbols)) {}
+WindowFonts::WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols, ReadWholeFile reread)
+    : files_(std::move(files)), symbols_(std::move(symbols)), reread_(std::move(reread)) {}
+
+void WindowFonts::drop_bytes() {
+  if (!reread_) return;
+  for (FontFile& file : files_)
+    if (!file.path.empty()) std::string().swap(file.bytes);
+  if (symbols_ && !symbols_->path.empty()) std::string().swap(symbols_->bytes);
+}
+
+std::size_t WindowFonts::held_bytes() const {
+  std::size_t held = symbols_ ? symbols_->bytes.size() : 0;
+  for (const FontFile& file : files_) held += file.bytes.size();
+  return held;
+}
+
+namespace {
+
+void read_again(const ReadWholeFile& reread, FontFile& file) {
+  if (file.bytes.empty() && !file.path.empty() && reread) file.bytes = reread(file.path).value_or(std::string());
+}
+
+}  // namespace
 
 void WindowFonts::add_to(ImGuiIO& io) {
   static const ImWchar kAscii[] = {0x0020, 0x007E, 0};
   ImFontAtlas& atlas = *io.Fonts;
+  for (FontFile& file : files_) read_again(reread_, file);
+  if (symbols_) read_again(reread_, *symbols_);
 
   ImFontGlyphRangesBuilder fixed;
   fixed.AddRanges(kAscii);
@@ -88,6 +111,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
     const ImWchar* ranges = points == kBodyText ? body_ranges_.Data : fixed_ranges_.Data;
     ImFont* font = nullptr;
     for (FontFile& file : files_) {
+      if (file.bytes.empty()) continue;  // no longer reads
       ImFontConfig config;
       config.MergeMode = font != nullptr;  // the first font that has a glyph gives it
       // Horizontal oversampling triples the atlas; CJK text at these sizes does not need it.
@@ -103,7 +127,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
     own.MergeMode = font != nullptr;
     ImFont* added = atlas.AddFontDefault(&own);
     if (!font) font = added;
-    if (symbols_) {
+    if (symbols_ && !symbols_->bytes.empty()) {
       ImFontConfig config;
       config.MergeMode = true;
       config.OversampleH = 1;

@@ -22,6 +22,7 @@ using ReadWholeFile = std::function<std::optional<std::string>(const std::string
 struct FontFile {
   std::string name;   // "jp" or "ko"
   std::string bytes;  // handed to the toolkit untested
+  std::string path;   // where it was read, to read it again after WindowFonts::drop_bytes
 };
 
 inline constexpr const char* kJapaneseFontCandidates[] = {
@@ -47,7 +48,8 @@ const char* fixed_text_glyphs();
 // Owns what the atlas points into until it is built: the font bytes and the glyph ranges.
 class WindowFonts {
  public:
-  WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols);
+  // With `reread`, files that have a path can give up their bytes between bakes.
+  WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols, ReadWholeFile reread = {});
   WindowFonts(const WindowFonts&) = delete;
   WindowFonts& operator=(const WindowFonts&) = delete;
 
@@ -60,11 +62,19 @@ class WindowFonts {
   // True when there was one; each character counts once, found in the fonts or not.
   bool note_body_text(std::string_view text);
 
+  // Frees the bytes of the files that can be read again, once the atlas no longer points into
+  // them (it has dropped its inputs, or been cleared): a Japanese font can be 46 MiB. The next
+  // add_to reads them again; a file that no longer reads is left out of that bake.
+  void drop_bytes();
+  // The bytes of font files held now.
+  std::size_t held_bytes() const;
+
  private:
   bool built_with(ImWchar c) const;
 
   std::vector<FontFile> files_;
   std::optional<FontFile> symbols_;
+  ReadWholeFile reread_;
   ImVector<ImWchar> body_ranges_;
   ImVector<ImWchar> fixed_ranges_;
   ImVector<ImWchar> symbol_ranges_;

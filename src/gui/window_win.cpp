@@ -229,12 +229,13 @@ struct Loop {
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
-// Once the texture holds the atlas, its pixels (10 MiB with the Japanese range) and its inputs
-// are not needed: a rebake adds the fonts anew from WindowFonts.
-void release_atlas_inputs() {
+// Once the texture holds the atlas, its pixels (10 MiB with the Japanese range), its inputs and
+// the font files' bytes are not needed: a rebake reads and adds the fonts anew.
+void release_atlas_inputs(WindowFonts& fonts) {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.ClearInputData();
   atlas.ClearTexData();
+  fonts.drop_bytes();
 }
 
 // The OpenGL backend's font texture anew from the atlas, once it has made one.
@@ -242,7 +243,7 @@ void remake_font_texture(const Loop& loop) {
   if (!loop.font_texture) return;  // the first frame makes it
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
-  release_atlas_inputs();
+  release_atlas_inputs(*loop.fonts);
 }
 
 // Fonts and style at the scale of the window's new DPI; between frames, never inside one.
@@ -276,7 +277,7 @@ FrameRequests draw_frame(Loop& loop) {
   follow_dpi(loop);
   grow_fonts(loop);
   ImGui_ImplOpenGL3_NewFrame();  // makes the font texture in the first frame
-  if (!loop.font_texture) release_atlas_inputs();
+  if (!loop.font_texture) release_atlas_inputs(*loop.fonts);
   loop.font_texture = true;
   ImGui_ImplWin32_NewFrame();
   ImGui::NewFrame();

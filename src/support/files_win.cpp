@@ -59,13 +59,20 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return last_error();
+  // Read in place into room for the whole file: a font file can be 46 MiB, and growing the
+  // text piece by piece copied it over and over.
   std::string bytes;
-  char buffer[64 * 1024];
+  LARGE_INTEGER size{};
+  constexpr std::size_t kPiece = 1 << 20;
+  if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart) + kPiece);  // the last piece fits too
   for (;;) {
+    const std::size_t filled = bytes.size();
+    bytes.resize(filled + kPiece);
     DWORD read = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) return last_error();
+    if (!::ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(kPiece), &read, nullptr)) return last_error();
+    bytes.resize(filled + read);
     if (read == 0) break;
-    bytes.append(buffer, read);
   }
   return bytes;
 }

@@ -166,6 +166,40 @@ TEST_F(Atlas, EverySizeBorrowsTheOneCopyOfEachFile) {
   }
 }
 
+// Once the atlas has dropped its inputs the fonts let go of the files' bytes and read them
+// again for the next bake: only the files that were read, through the same reader.
+TEST_F(Atlas, FileBytesAreDroppedAfterABakeAndReadAgainForTheNext) {
+  const auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+  if (!ipa) GTEST_SKIP() << "the Debian fonts are not installed";
+  std::vector<std::string> reads;
+  const ReadWholeFile read = [&](const std::string& path) -> std::optional<std::string> {
+    reads.push_back(path);
+    return path == kJapaneseFontCandidates[0] ? ipa : std::nullopt;
+  };
+  WindowFonts fonts(choose_window_fonts(read), choose_symbol_font(read), read);
+  reads.clear();
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  fonts.add_to(ImGui::GetIO());
+  build();
+  EXPECT_TRUE(reads.empty());
+  EXPECT_EQ(fonts.held_bytes(), ipa->size());
+  atlas.ClearInputData();
+  fonts.drop_bytes();
+  EXPECT_EQ(fonts.held_bytes(), 0u);
+
+  EXPECT_TRUE(fonts.note_body_text("齋"));
+  atlas.Clear();
+  fonts.add_to(ImGui::GetIO());
+  build();
+  EXPECT_EQ(reads, std::vector<std::string>{kJapaneseFontCandidates[0]});
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B), nullptr);  // 齋, from the file read again
+
+  // Fonts that cannot be read again keep their bytes.
+  WindowFonts kept({FontFile{"jp", *ipa}}, std::nullopt);
+  kept.drop_bytes();
+  EXPECT_EQ(kept.held_bytes(), ipa->size());
+}
+
 // What the body size is shown beyond its ranges (a Cyrillic monitor name, a rare kanji in a
 // path) is baked from the next build on; each character is noted once.
 TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
