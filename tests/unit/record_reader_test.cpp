@@ -204,18 +204,24 @@ TEST(RecordReader, SyntaxErrorsComeFirst) {
   EXPECT_NE(unterminated.message.find("string"), std::string::npos) << unterminated.message;
 }
 
-// Syntax errors that once reached undefined behaviour or a failed assertion inside toml++: a
-// character it took for possible white space, and malformed headers, arrays and dates. They
-// read alike in every build, in toml++'s own words.
+// Syntax errors that the patched toml++ decides: a character it once took for possible white
+// space, malformed headers, arrays and dates that reached a failed assertion, and the drafts its
+// unreleased switch would take beyond TOML 1.1.0 (bare keys outside A-Za-z0-9_-, hexadecimal
+// floats). They read alike in every build, in toml++'s own words.
 TEST(RecordReader, SyntaxFaultsInsideTheLibrary) {
   using namespace std::string_literals;
+  const std::string hex_float =
+      "Error while parsing hexadecimal floating-point: hexadecimal floating-point values are not supported in "
+      "TOML 1.1.0 and earlier";
   expect_faults({
       {"a stray kana after a value", "name = \"a\" し\n",
        "Error while parsing key-value pair: expected a comment or whitespace, saw 'し'", 1, 12, 1},
       {"a stray letter of U+00A1..U+0499", "name = 1 é\n",
        "Error while parsing key-value pair: expected a comment or whitespace, saw 'é'", 1, 10, 1},
-      {"a stray ligature of U+FBD6..U+FEFE", "name = 1 \uFEFC\n",
+      {"a stray ligature of U+FB26..U+FEFE", "name = 1 \uFEFC\n",
        "Error while parsing key-value pair: expected a comment or whitespace, saw '\uFEFC'", 1, 10, 1},
+      {"a stray letter at U+FB26, where that range starts", "name = 1 \uFB26\n",
+       "Error while parsing key-value pair: expected a comment or whitespace, saw '\uFB26'", 1, 10, 1},
       {"a header bracket before a line feed", "[\nname = 1\n",
        "Error while parsing key: expected bare key starting character or string delimiter, saw '\\n'", 1, 2, 1},
       {"a header bracket before a NUL", "[\0]\n"s,
@@ -227,12 +233,35 @@ TEST(RecordReader, SyntaxFaultsInsideTheLibrary) {
        1, 3, 1},
       {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF" + kTop + kLayout,
        "Error while parsing root table: expected space or tab, saw '\\uFEFF'", 1, 1, 1},
+      {"a Greek bare key", kTop + "μ = 1\n" + kLayout,
+       "Error while parsing root table: expected keys, tables, whitespace or comments, saw 'μ'", 4, 1, 1},
+      {"a Japanese bare key", kTop + "名前 = \"x\"\n" + kLayout,
+       "Error while parsing root table: expected keys, tables, whitespace or comments, saw '名'", 4, 1, 1},
+      {"a kana bare key", kTop + "あ = 1\n" + kLayout,
+       "Error while parsing root table: expected keys, tables, whitespace or comments, saw 'あ'", 4, 1, 1},
+      {"a Latin-1 bare key", kTop + "é = 1\n" + kLayout,
+       "Error while parsing root table: expected keys, tables, whitespace or comments, saw 'é'", 4, 1, 1},
+      {"a kana table header", kTop + "[あ]\nい = 2\n" + kLayout,
+       "Error while parsing key: expected bare key starting character or string delimiter, saw 'あ'", 4, 2, 1},
+      {"a kana bare key after the layout", kTop + kLayout + "あ = 1\n",
+       "Error while parsing root table: expected keys, tables, whitespace or comments, saw 'あ'", 10, 1, 1},
+      {"a non-ASCII letter inside a bare key", kTop + "aé = 1\n" + kLayout,
+       "Error while parsing key-value pair: expected '=', saw 'é'", 4, 2, 1},
+      {"a plus inside a bare key", kTop + "a+b = 1\n" + kLayout,
+       "Error while parsing key-value pair: expected '=', saw '+'", 4, 2, 1},
+      {"a plus inside a monitor's key", monitor_record({{"x", "x+1 = 0"}}),
+       "Error while parsing key-value pair: expected '=', saw '+'", 13, 2, 1},
+      {"a hexadecimal float", kTop + "x = 0x1.8p3\n" + kLayout, hex_float, 4, 5, 1},
+      {"a hexadecimal float as a field's value", monitor_record({{"width", "width = 0x1p10"}}),
+       hex_float, 11, 9, 1},
   });
 }
 
-// Keys of no field are ignored in every script, as tables and as keys.
+// Keys of no field are ignored in every script, as tables and as keys; outside A-Za-z0-9_- a
+// key is quoted (bare, it is a syntax error above).
 TEST(RecordReader, KeysOfNoFieldInOtherScripts) {
-  for (const std::string extra : {"あ = 1\n", "é = 1\n", "\"メモ\" = \"手で書いた\"\n", "[あ]\nい = 2\n"}) {
+  for (const std::string extra : {"\"あ\" = 1\n", "'é' = 1\n", "\"メモ\" = \"手で書いた\"\n",
+                                  "[\"あ\"]\n\"い\" = 2\n", "a-B_9 = 1\n", "1234 = 1\n", "\"a+b\".\"μ\" = 1\n"}) {
     SCOPED_TRACE(extra);
     EXPECT_EQ(read_ok(kTop + extra + kLayout).layout.mode, "m");
     EXPECT_EQ(read_ok(kTop + kLayout + extra).name, "a");
@@ -273,6 +302,9 @@ TEST(RecordReader, FoundPhrases) {
       {"07:32:00", "map"},
       {"1979-05-27T07:32:00", "map"},
       {"1979-05-27T07:32:00Z", "map"},
+      {"07:32", "map"},  // TOML 1.1.0 lets the seconds be left out
+      {"1979-05-27T07:32", "map"},
+      {"1979-05-27 07:32+09:00", "map"},
       {"1920.0", "floating point `1920.0`"},
       {"0.1", "floating point `0.1`"},
       {"-0.0", "floating point `-0.0`"},
@@ -295,6 +327,7 @@ TEST(RecordReader, FoundPhrases) {
       {R"("\u0001\u007f\u0085")", R"(string "\u{1}\u{7f}\u{85}")"},
       {R"("a\u3000b\u00A0c d")", R"(string "a\u{3000}b\u{a0}c d")"},
       {R"("\u200B\uFEFF\uE000e\u0301")", R"(string "\u{200b}\u{feff}\u{e000}e\u{301}")"},
+      {R"("\x41\xe9\e")", R"(string "Aé\u{1b}")"},  // TOML 1.1.0's \xHH and \e
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -430,7 +463,8 @@ TEST(RecordReader, CcdAndLayoutAsArrays) {
 
 TEST(RecordReader, WiderFormsReadAsTheSameRecord) {
   // Keys in another order, comments, no `created`, keys of no field at every level whatever
-  // they hold, other string and integer forms, a TOML 1.1 inline table over several lines.
+  // they hold, other string and integer forms, and TOML 1.1.0's additions: an inline table over
+  // several lines with a trailing comma, \xHH and \e, times without seconds.
   const std::string document = R"(# a record edited by hand
 wait_secs = 4294967295
 z = true
@@ -439,7 +473,7 @@ name = "a"
 
 [layout.ccd]
 modes = '11'
-extra = { deep = [1, "x", 2.5, 1979-05-27] }
+extra = { deep = [1, "x", 2.5, 1979-05-27, 07:32, 1979-05-27T07:32] }
 targets = ["""t"""]
 paths = "\x30\x30"
 

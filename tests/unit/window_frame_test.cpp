@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <functional>
 
@@ -189,7 +190,11 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
   struct Change {
     const char* what;
     std::function<void()> make;
+    // For a picture no panel draws on its own: a drawn command is changed after the frame,
+    // its vertices left as they are.
+    std::function<void(ImDrawList&, ImDrawCmd&)> edit = nullptr;
   };
+  static int other_texture;
   const Change changes[] = {
       {"a monitor's resolution, read at the refresh",
        [&] {
@@ -201,13 +206,32 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
       {"a status line", [&] { app.status = StatusLine{false, "作成しました"}; }},
       {"one character of the icon name", [&] { app.icon_name += "x"; }},
       {"the window's size", [&] { ImGui::GetIO().DisplaySize = ImVec2(900.0f, 700.0f); }},
+      {"one index of a triangle", [] {},
+       [](ImDrawList& list, ImDrawCmd& command) {
+         ImDrawIdx& index = list.IdxBuffer[static_cast<int>(command.IdxOffset)];
+         index = index == 0 ? 1 : index - 1;
+       }},
+      {"a clip rectangle", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.ClipRect.z -= 1.0f; }},
+      {"a texture", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.TextureId = &other_texture; }},
+      {"a command's element count", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.ElemCount -= 3; }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     change.make();
     settle();
     frame();  // the loop follows each frame that took input with one more (hover settles there)
+    if (change.edit) {
+      ImDrawList& list = *ImGui::GetDrawData()->CmdLists[0];
+      const auto drawn = std::find_if(list.CmdBuffer.begin(), list.CmdBuffer.end(),
+                                      [](const ImDrawCmd& command) { return command.ElemCount >= 3; });
+      ASSERT_NE(drawn, list.CmdBuffer.end());
+      change.edit(list, *drawn);
+    }
     EXPECT_TRUE(shown.needs_drawing(*ImGui::GetDrawData()));
+    if (change.edit) {
+      frame();  // the picture from before the edit, which is no longer the one shown
+      EXPECT_TRUE(shown.needs_drawing(*ImGui::GetDrawData()));
+    }
     frame();
     EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
   }
