@@ -214,6 +214,8 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
       {"a clip rectangle", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.ClipRect.z -= 1.0f; }},
       {"a texture", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.TextureId = &other_texture; }},
       {"a command's element count", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.ElemCount -= 3; }},
+      {"a command's first vertex", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.VtxOffset += 1; }},
+      {"a command's first index", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.IdxOffset += 3; }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
