@@ -190,6 +190,31 @@ sleep 0.5
 wrun dialog_closed "$HELPERS/window_probe.exe" 20000 state
 check "dialog cancelled: window enabled and in front" "1 window" "$(tr -d '\r' <"$WORK/dialog_closed.out")"
 
+# 6d. The window is enabled again before the dialog goes, so Windows hands the activation back
+# to it, never to another program's window below it: the dialog cancelled, then confirmed.
+"$WINE" "$HELPERS/activation_watch.exe" 20000 2 "$(winpath "$WORK/watch.ready")" >"$WORK/watch.out" \
+  2>"$WORK/watch.err" </dev/null &
+watch_pid=$!
+for _ in $(seq 1 100); do
+  [ -f "$WORK/watch.ready" ] && break
+  sleep 0.1
+done
+for answer in cancel ok; do
+  click $((bx + $(px 30))) "$row1_y"
+  set +e
+  "$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" "$answer" "$(winpath "$WORK/dialog_$answer.box")" 20000 "" \
+    "$launcher_win" >/dev/null 2>&1 </dev/null
+  set -e
+  sleep 0.5
+done
+set +e
+wait "$watch_pid"
+echo $? >"$WORK/watch.rc"
+set -e
+# (The helper's exit code first: 0 when its window stood below the window and saw both rounds.)
+check "dialog cancelled and confirmed: the other window never activated, the window in front" "0: 0 window" \
+  "$(cat "$WORK/watch.rc"): $(tr -d '\r' <"$WORK/watch.out")"
+
 # 7. "閉じる" at the right end of the status row: the program ends with 0.
 click_close
 wait_exit "$pid"
