@@ -1,5 +1,8 @@
 #include "gui/file_dialog_win.h"
 
+#include <cwchar>
+#include <utility>
+
 namespace zel::gui {
 
 const wchar_t kLauncherFilter[] = L"実行ファイル (*.exe)\0*.exe\0すべてのファイル (*.*)\0*.*\0";
@@ -20,12 +23,44 @@ OPENFILENAMEW launcher_dialog_record(DialogBuffer& buffer) {
   return record;
 }
 
+namespace {
+
+// The window to enable again as the dialog goes; null once that is done.
+thread_local HWND t_to_enable = nullptr;
+
+// The dialog itself, not a box it owns nor a page inside it.
+bool is_the_dialog(HWND window) {
+  wchar_t name[8] = {};
+  return !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && !GetWindow(window, GW_OWNER) &&
+         GetClassNameW(window, name, 8) != 0 && std::wcscmp(name, L"#32770") == 0;
+}
+
+// Windows activates another window as soon as the active dialog is hidden (EndDialog hides it
+// before it is destroyed) and passes over a disabled one: the window is enabled as the hide
+// begins, so the activation returns to it rather than to another program's window below.
+LRESULT CALLBACK watch_dialog(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION && t_to_enable) {
+    const CWPSTRUCT& sent = *reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (sent.message == WM_WINDOWPOSCHANGING &&
+        (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_HIDEWINDOW) && IsWindowVisible(sent.hwnd) &&
+        is_the_dialog(sent.hwnd))
+      EnableWindow(std::exchange(t_to_enable, nullptr), TRUE);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
 bool run_launcher_dialog(HWND window, DialogBuffer& buffer) {
   OPENFILENAMEW record = launcher_dialog_record(buffer);
   const bool was_enabled = window && !EnableWindow(window, FALSE);
+  t_to_enable = was_enabled ? window : nullptr;
+  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, watch_dialog, nullptr, GetCurrentThreadId());
   const bool chosen = GetOpenFileNameW(&record) != 0;
+  if (hook) UnhookWindowsHookEx(hook);
+  const bool never_hidden = std::exchange(t_to_enable, nullptr) != nullptr;  // or never shown
   if (was_enabled) {
-    EnableWindow(window, TRUE);
+    if (never_hidden) EnableWindow(window, TRUE);
     SetForegroundWindow(window);
   }
   return chosen;

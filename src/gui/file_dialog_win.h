@@ -21,7 +21,8 @@ OPENFILENAMEW launcher_dialog_record(DialogBuffer& buffer);
 
 // Runs GetOpenFileNameW on the record; true when a file was chosen. Blocks until it closes.
 // The dialog has no owner, but `window` behaves as its owner would: disabled while it is open
-// (a click on it cannot bring it over the dialog), then enabled and active again.
+// (a click on it cannot bring it over the dialog), enabled again as the dialog goes (so Windows
+// activates it, not another program's window), and active afterwards.
 bool run_launcher_dialog(HWND window, DialogBuffer& buffer);
 
 }  // namespace zel::gui

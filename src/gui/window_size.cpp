@@ -1,5 +1,6 @@
 #include "gui/window_size.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zel::gui {
@@ -10,6 +11,19 @@ int scaled(int points, unsigned dpi) {
   return static_cast<int>((product + (product >= 0 ? 48 : -48)) / 96);
 }
 
+struct Span {
+  int start = 0;
+  int inner = 0;
+  int outer = 0;
+};
+
+// One axis of the placement: `frame` is the sum of the frame's two sides on it.
+Span fit(int area_start, int area_length, int wanted, int minimum, int frame) {
+  const int inner = std::max(minimum, std::min(wanted, area_length - frame));
+  const int outer = inner + frame;
+  return {area_start + std::max(0, (area_length - outer) / 2), inner, outer};
+}
+
 }  // namespace
 
 PixelSize points_to_pixels(PixelSize points, unsigned dpi) {
@@ -17,10 +31,12 @@ PixelSize points_to_pixels(PixelSize points, unsigned dpi) {
   return {scaled(points.width, dpi), scaled(points.height, dpi)};
 }
 
-PixelRect centred_in(const PixelRect& work, PixelSize outer) {
-  const int left = work.left + (work.right - work.left - outer.width) / 2;
-  const int top = work.top + (work.bottom - work.top - outer.height) / 2;
-  return {left, top, left + outer.width, top + outer.height};
+WindowPlacement place_window(const PixelRect& work, unsigned dpi, const FrameInsets& frame) {
+  const PixelSize wanted = points_to_pixels(kInnerPoints, dpi);
+  const PixelSize minimum = points_to_pixels(kMinimumInnerPoints, dpi);
+  const Span x = fit(work.left, work.right - work.left, wanted.width, minimum.width, frame.left + frame.right);
+  const Span y = fit(work.top, work.bottom - work.top, wanted.height, minimum.height, frame.top + frame.bottom);
+  return {{x.inner, y.inner}, {x.start, y.start, x.start + x.outer, y.start + y.outer}};
 }
 
 }  // namespace zel::gui

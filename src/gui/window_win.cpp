@@ -340,15 +340,21 @@ bool changes_button_or_key(UINT message) {
   }
 }
 
-// Outer size for an inner size in points, by the frame of the window's style at its DPI. Not
-// measured from the window's rectangles: a minimised window's have nothing to do with its frame.
+// The frame of the window's style at `dpi`. Not measured from the window's rectangles: a
+// minimised window's have nothing to do with its frame.
+FrameInsets frame_insets(HWND window, UINT dpi) {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+  return FrameInsets{-frame.left, -frame.top, frame.right, frame.bottom};
+}
+
+// Outer size for an inner size in points, by the frame of the window's style at its DPI.
 PixelSize outer_size(HWND window, PixelSize inner_points) {
   const UINT dpi = GetDpiForWindow(window);
   const PixelSize inner = points_to_pixels(inner_points, dpi);
-  RECT outer{0, 0, inner.width, inner.height};
-  AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
-  return PixelSize{outer.right - outer.left, outer.bottom - outer.top};
+  const FrameInsets frame = frame_insets(window, dpi);
+  return PixelSize{inner.width + frame.left + frame.right, inner.height + frame.top + frame.bottom};
 }
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -461,17 +467,25 @@ void run_loop(Loop& loop) {
 
 Result<void> open_window(HINSTANCE instance, Window& window) {
   const std::wstring title = widen(fmt::format("ZELアイコン作成  (バージョン {})", app::kVersion));
-  window.reset(CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               kInnerPoints.width, kInnerPoints.height, nullptr, nullptr, instance, nullptr));
-  if (!window.get()) return err(GlContext::last_error("CreateWindowExW"));
-  // Inner size 860 x 700 points at the window's DPI, centred on the main monitor.
-  const PixelSize outer = outer_size(window.get(), kInnerPoints);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
-  const PixelRect place = centred_in(PixelRect{work.left, work.top, work.right, work.bottom}, outer);
-  SetWindowPos(window.get(), nullptr, place.left, place.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const PixelRect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+  // Made small inside the main monitor's work area rather than at CW_USEDEFAULT, which is the
+  // monitor the program was started from: its DPI is the main monitor's from the start.
+  window.reset(CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, work.left, work.top, 100, 100,
+                               nullptr, nullptr, instance, nullptr));
+  if (!window.get()) return err(GlContext::last_error("CreateWindowExW"));
+  // One move, computed at the window's DPI, keeps it on that monitor. Should the move still
+  // change its DPI (a minimum size overhanging onto another monitor), WM_DPICHANGED has moved
+  // it to Windows' suggestion: it is placed once more at the new DPI.
+  for (int round = 0; round < 2; ++round) {
+    const UINT dpi = GetDpiForWindow(window.get());
+    const PixelRect place = place_window(work, dpi, frame_insets(window.get(), dpi)).outer;
+    SetWindowPos(window.get(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (GetDpiForWindow(window.get()) == dpi) break;
+  }
   return {};
 }
 

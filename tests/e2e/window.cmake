@@ -8,3 +8,10 @@ target_link_libraries(window_probe PRIVATE user32)
 zel_e2e_test(e2e_window window.sh)
 zel_e2e_test(e2e_window_144 window.sh)
 set_tests_properties(e2e_window_144 PROPERTIES ENVIRONMENT ZEL_E2E_DPI=144)
+add_executable(activation_watch activation_watch.cpp)
+target_link_options(activation_watch PRIVATE -municode)
+
+add_executable(start_at start_at.cpp)
+target_link_options(start_at PRIVATE -municode)
+
+zel_e2e_test(e2e_window_fit_168 window_fit.sh)

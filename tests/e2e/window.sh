@@ -1,23 +1,13 @@
 #!/usr/bin/env bash
-# The icon maker window on the two-monitor harness: opened without arguments it sits centred
-# on the main monitor with its colours; an icon created through its fields ends in a record
-# beside the program and a shortcut on the desktop; "閉じる" ends the program with 0. Arguments
-# that mean nothing open it as well. With ZEL_E2E_DPI (144) it runs in a prefix of its own
-# that reports that DPI, where every size in points is that many / 96 pixels.
+# The icon maker window on the two-monitor harness: opened without arguments it sits in the
+# main monitor's work area (a taskbar of 40 pixels below) with its colours; an icon created
+# through its fields ends in a record beside the program and a shortcut on the desktop; "閉じる"
+# ends the program with 0. Arguments that mean nothing open it as well, on a 1366 x 768
+# screen's work area. With ZEL_E2E_DPI (144) it runs in a prefix of its own that reports that
+# DPI, where every size in points is that many / 96 pixels.
 dpi=${ZEL_E2E_DPI:-96}
-if [ "$dpi" != 96 ]; then
-  source "$(dirname "$0")/../harness/harness.sh"
-  dpi_dir=$(mktemp -d "${TMPDIR:-/tmp}/zel-dpi.XXXXXX")
-  harness_wine_start "$dpi_dir" "$dpi" || exit 1
-fi
+source "$(dirname "$0")/window_lib.sh"
 source "$(dirname "$0")/lib.sh"
-# Points to pixels at the test's DPI, rounded.
-px() { echo $((($1 * dpi + 48) / 96)); }
-stop_dpi_wine() {
-  [ -n "${dpi_dir:-}" ] || return 0
-  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$dpi_dir"
-}
 
 # A copy of the program in a folder of this test, so its "icons" folder is ours.
 app_dir="$E2E_DIR/app"
@@ -46,22 +36,13 @@ colour_box() {
   IFS='x+' read -r w h x y <<<"$box"
   echo "$w $h $((x + offset_x)) $((y + offset_y))"
 }
-click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-"$WINE" "$app_win" >"$WORK/window.out" 2>"$WORK/window.err" </dev/null &
-pid=$!
-trap 'rc=$?; kill "$pid" 2>/dev/null || true; _e2e_exit $rc; stop_dpi_wine' EXIT
-
-# 1. Place and size: client 860 x 700 points, the whole window centred on the 1920 x 1080 main
-# monitor.
-wrun probe "$HELPERS/window_probe.exe" 20000
-read -r cx cy cw ch wx wy ww wh <<<"$(tr -d '\r' <"$WORK/probe.out")"
-check "window found" yes "$([ -n "${cx:-}" ] && echo yes || echo no)"
-[ -n "${cx:-}" ] || finish
-check "client size" "$(px 860)x$(px 700)" "${cw}x${ch}"
-check "centred horizontally" "$(((1920 - ww) / 2))" "$wx"
-check "centred vertically" "$(((1080 - wh) / 2))" "$wy"
+trap 'window_exit $?' EXIT
+# 1. Place and size: client 860 x 700 points centred in the work area where that fits (96 DPI);
+# at 144 DPI 1050 pixels and the frame do not fit 1040: the window fills the area's height.
+open_in_area probe 1920 1040 "" "$app_win"
+[ -n "${wh:-}" ] || finish
 client="${cw}x${ch}+${cx}+${cy}"
 # Minimised and restored, it comes back at the same place and size.
 wrun restored "$HELPERS/window_probe.exe" 20000 minimise
@@ -209,32 +190,46 @@ sleep 0.5
 wrun dialog_closed "$HELPERS/window_probe.exe" 20000 state
 check "dialog cancelled: window enabled and in front" "1 window" "$(tr -d '\r' <"$WORK/dialog_closed.out")"
 
-# 7. "閉じる" at the right end of the status row: the program ends with 0.
-click $((cx + cw - $(px 45))) $((cy + ch - $(px 23)))
-rc=timeout
+# 6d. The window is enabled again before the dialog goes, so Windows hands the activation back
+# to it, never to another program's window below it: the dialog cancelled, then confirmed.
+"$WINE" "$HELPERS/activation_watch.exe" 20000 2 "$(winpath "$WORK/watch.ready")" >"$WORK/watch.out" \
+  2>"$WORK/watch.err" </dev/null &
+watch_pid=$!
 for _ in $(seq 1 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    set +e
-    wait "$pid"
-    rc=$?
-    set -e
-    break
-  fi
+  [ -f "$WORK/watch.ready" ] && break
   sleep 0.1
 done
+for answer in cancel ok; do
+  click $((bx + $(px 30))) "$row1_y"
+  set +e
+  "$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" "$answer" "$(winpath "$WORK/dialog_$answer.box")" 20000 "" \
+    "$launcher_win" >/dev/null 2>&1 </dev/null
+  set -e
+  sleep 0.5
+done
+set +e
+wait "$watch_pid"
+echo $? >"$WORK/watch.rc"
+set -e
+# (The helper's exit code first: 0 when its window stood below the window and saw both rounds.)
+check "dialog cancelled and confirmed: the other window never activated, the window in front" "0: 0 window" \
+  "$(cat "$WORK/watch.rc"): $(tr -d '\r' <"$WORK/watch.out")"
+
+# 7. "閉じる" at the right end of the status row: the program ends with 0.
+click_close
+wait_exit "$pid"
 check "閉じる ends the program with 0" 0 "$rc"
 
-# 8. Arguments that mean nothing open the window too; its own close button ends it with 0.
-"$WINE" "$app_win" notes.txt /x >"$WORK/unknown.out" 2>"$WORK/unknown.err" </dev/null &
-pid=$!
-wrun unknown_probe "$HELPERS/window_probe.exe" 20000 close
-check "unknown arguments: the window opens" 0 "$(cat "$WORK/unknown_probe.rc")"
+# 8. Arguments that mean nothing open the window too, here on a 1366 x 768 screen's work area
+# (at 144 DPI not even the minimum fits); its own close button ends it with 0.
+open_in_area unknown 1366 728 close "$app_win" notes.txt /x
+check "unknown arguments: the window opens" 0 "$(cat "$WORK/unknown.rc")"
 set +e
 wait "$pid"
 rc=$?
 set -e
 check "unknown arguments: closed with 0" 0 "$rc"
-check "unknown arguments: no output" "" "$(cat "$WORK/unknown.out")"
+check "unknown arguments: no output" "" "$(cat "$WORK/unknown.app.out")"
 # Screenshots for a look by eye: ZEL_E2E_SHOTS=folder.
 if [ -n "${ZEL_E2E_SHOTS:-}" ]; then cp "$WORK"/*.png "$ZEL_E2E_SHOTS"/; fi
 

@@ -1,13 +1,14 @@
 // Test helper: waits for the icon maker window (class "zel-icon") and prints its client area
 // and outer rectangle in screen pixels:
 //   CLIENT_X CLIENT_Y CLIENT_W CLIENT_H WINDOW_X WINDOW_Y WINDOW_W WINDOW_H
-//   window_probe [TIMEOUT_MS [close|minimise|dialog|activate|state]]
+//   window_probe [TIMEOUT_MS [close|minimise|dialog|activate|state|workarea]]
 // With "close" it then asks the window to close, as its title-bar button does. With "minimise"
 // it minimises and restores the window first and prints the rectangles after the restore.
 // "dialog" waits for the launcher dialog and prints, instead of the rectangles,
 //   ENABLED FOREGROUND DIALOG_ABOVE DIALOG_LEFT DIALOG_TOP DIALOG_RIGHT DIALOG_BOTTOM
 // (ENABLED and DIALOG_ABOVE 1 or 0, FOREGROUND window, dialog or other); "activate" brings
 // the window to the front first and prints the same; "state" prints ENABLED FOREGROUND.
+// "workarea" prints the main monitor's work area LEFT TOP RIGHT BOTTOM at once, window or not.
 // (Its icon cannot be asked for from here: Wine 8 refuses WM_GETICON from another process.)
 // Exit code 0 when the window was found and visible, 1 on timeout.
 #include <windows.h>
@@ -58,6 +59,14 @@ int print_dialog(HWND window, DWORD timeout) {
 int wmain(int argc, wchar_t** argv) {
   const DWORD timeout = argc > 1 ? static_cast<DWORD>(_wtoi(argv[1])) : 20000;
   const wchar_t* action = argc > 2 ? argv[2] : L"";
+  if (std::wcscmp(action, L"workarea") == 0) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& w = monitor.rcWork;
+    std::printf("%ld %ld %ld %ld\n", w.left, w.top, w.right, w.bottom);
+    return 0;
+  }
   const DWORD start = GetTickCount();
   HWND window = nullptr;
   for (;;) {
