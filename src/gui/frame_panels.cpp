@@ -178,6 +178,8 @@ float wait_time_cell_width(bool warn) {
   return drag_width() + (warn ? pt(kGridSpacingX) + ImGui::CalcTextSize(kWarning).x : 0.0f);
 }
 
+float create_button_width() { return std::max(pt(kCreateMinWidth), button_width(kCreateLabel)); }
+
 // Returns true when the button was clicked.
 bool create_button(ImVec2 cell, const IconApp& app) {
   ImGui::SetCursorScreenPos(cell);
@@ -187,8 +189,7 @@ bool create_button(ImVec2 cell, const IconApp& app) {
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(30, 85, 175, 255));
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
   ImGui::BeginDisabled(!enabled);
-  const bool clicked =
-      ImGui::Button(kCreateLabel, ImVec2(std::max(pt(kCreateMinWidth), button_width(kCreateLabel)), pt(kCreateHeight)));
+  const bool clicked = ImGui::Button(kCreateLabel, ImVec2(create_button_width(), pt(kCreateHeight)));
   ImGui::EndDisabled();
   ImGui::PopStyleColor(4);
   hover_text("上の表示構成 (解像度・配置・メイン・拡張/複製) にしてからランチャーを起動するアイコンを、デスクトップに作成します");
@@ -203,8 +204,13 @@ void settings_grid(IconApp& app, float w) {
   // Tested on the text of this frame, so the warning follows every keystroke.
   const bool warn = launcher_warning(app.launcher, path_has_attributes);
   const float left = ImGui::GetCursorScreenPos().x;
+  const float right = left + ImGui::GetContentRegionAvail().x;
   const float column2 = left + label_width + pt(kGridSpacingX);
-  const float column3 = column2 + std::max(w, wait_time_cell_width(warn)) + pt(kGridSpacingX);
+  const float column3_of_grid = column2 + std::max(w, wait_time_cell_width(warn)) + pt(kGridSpacingX);
+  // The third column holds only buttons; the waiting time's warning, alone in its row, may
+  // reach under it. So in a narrow window the buttons stay inside it, beside their fields.
+  const float buttons_width = std::max(button_width("参照…"), create_button_width());
+  const float column3 = std::max(column2 + w + pt(kGridSpacingX), std::min(column3_of_grid, right - buttons_width));
   float y = ImGui::GetCursorScreenPos().y;
 
   // Row 1: the launcher.

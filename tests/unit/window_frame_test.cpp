@@ -113,6 +113,22 @@ TEST_F(WindowFrame, ResizingTheWindowLaysItOutAgain) {
   }
 }
 
+// In a narrow window the long warning after the waiting time would push the buttons of the
+// third column past the panel's right edge: every item of the panel stays inside it.
+TEST_F(WindowFrame, TheButtonsStayInsideANarrowWindow) {
+  app.launcher = "C:\\nowhere\\missing.exe";  // shows the warning
+  for (const float width : {860.0f, 560.0f, 420.0f}) {
+    SCOPED_TRACE(width);
+    ImGui::GetIO().DisplaySize = ImVec2(width, 520.0f);
+    settle();
+    const ImGuiWindow* bottom = nullptr;
+    for (const ImGuiWindow* window : GImGui->Windows)
+      if (std::string_view(window->Name).find("##bottom_panel") != std::string_view::npos) bottom = window;
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_LE(bottom->DC.CursorMaxPos.x, bottom->WorkRect.Max.x + 0.5f);
+  }
+}
+
 TEST_F(WindowFrame, MonitorsAreReadAgainOnceTwoSecondsHavePassed) {
   settle();
   const auto start = app.last_refresh;
