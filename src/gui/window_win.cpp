@@ -31,6 +31,7 @@
 #include "gui/frame_pacing.h"
 #include "gui/frame_panels.h"
 #include "gui/icon_app.h"
+#include "gui/mapped_file_win.h"
 #include "gui/settings.h"
 #include "gui/window.h"
 #include "gui/window_app.h"
@@ -193,11 +194,7 @@ UniqueIcon window_icon(HINSTANCE instance) {
 // [SECTION] The application state
 //-----------------------------------------------------------------------------
 
-std::optional<std::string> read_whole_file(const std::string& path) {
-  auto bytes = files::read_file(path_from_utf8(path));
-  if (!bytes) return std::nullopt;
-  return std::move(bytes).value();
-}
+std::shared_ptr<const FileBytes> map_font_file(const std::string& path) { return map_whole_file(path_from_utf8(path)); }
 
 std::chrono::steady_clock::time_point steady_now() { return std::chrono::steady_clock::now(); }
 
@@ -229,8 +226,8 @@ struct Loop {
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
-// Once the texture holds the atlas, its pixels (10 MiB with the Japanese range), its inputs and
-// the font files' bytes are not needed: a rebake reads and adds the fonts anew.
+// Once the texture holds the atlas, its pixels, its inputs and the views of the font files are
+// not needed: a rebake maps and adds the fonts anew.
 void release_atlas_inputs(WindowFonts& fonts) {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.ClearInputData();
@@ -257,15 +254,7 @@ void follow_dpi(Loop& loop) {
 // that took input or changed the monitors is followed by another, which then draws them.
 void grow_fonts(Loop& loop) {
   if (!loop.font_texture) return;  // the first frame bakes what there is
-  const IconApp& app = *loop.app;
-  bool grew = loop.fonts->note_body_text(app.launcher);
-  grew |= loop.fonts->note_body_text(app.icon_name);
-  if (app.status) grew |= loop.fonts->note_body_text(app.status->text);
-  for (const display::MonitorInfo& m : app.monitors) {
-    grew |= loop.fonts->note_body_text(m.friendly_name);
-    grew |= loop.fonts->note_body_text(m.device_path);
-  }
-  if (!grew) return;
+  if (!note_shown_texts(*loop.fonts, *loop.app)) return;
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   loop.fonts->add_to(io);
@@ -502,13 +491,13 @@ void start_gui() {
     opened = open_window(instance, window);
   }
   if (opened) {
-    // Fonts, style and the first reading of the monitors take about as long as the GL context,
-    // which does not touch the toolkit: a worker makes them (the atlas baked too) meanwhile,
-    // and the backends start once it is done.
+    // The first reading of the monitors, then fonts and style with the texts it shows, take
+    // less time than the GL context, which does not touch the toolkit: a worker makes them (the
+    // atlas baked too) meanwhile, and the backends start once it is done.
     std::future<IconApp> prepared = std::async(std::launch::async, [&, dpi = GetDpiForWindow(window.get())] {
       ImGuiIO& io = ImGui::GetIO();
-      IconApp made = create_app(io, GuiServices{&machine.display, steady_now, &machine.creation}, read_whole_file, dpi,
-                                fonts);
+      IconApp made = create_app(io, make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation}),
+                                map_font_file, dpi, fonts);
       unsigned char* pixels = nullptr;
       int width = 0, height = 0;
       io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);

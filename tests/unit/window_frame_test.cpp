@@ -12,6 +12,7 @@
 #include "gui/frame_panels.h"
 #include "gui/panels.h"
 #include "gui/settings.h"
+#include "gui/window_app.h"
 #include "gui/window_look.h"
 #include "gui/window_size.h"
 
@@ -159,6 +160,27 @@ TEST_F(WindowFrame, CloseButtonStaysReachableBehindALongStatus) {
   settle();
   click(close_button_centre());
   EXPECT_EQ(closes, 1);
+}
+
+// The toolkit edits a field in a buffer of its own; what the operator typed is in the state by
+// the end of the frame that took it, where the window notes it for the next bake.
+TEST_F(WindowFrame, WhatIsTypedIsInTheStateByTheEndOfItsFrame) {
+  settle();
+  ImGuiIO& io = ImGui::GetIO();
+  // The launcher's field is the first text field below the overview, left of the buttons.
+  float y = kWindow.y / 2.0f;
+  // Steps wider than a double click reaches, which would select the text.
+  for (; y < kWindow.y && !io.WantTextInput; y += 8.0f) click(ImVec2(kWindow.x / 3.0f, y));
+  ASSERT_TRUE(io.WantTextInput);
+  const std::string before = app.launcher;
+  WindowFonts fonts({}, std::nullopt);
+  EXPECT_FALSE(note_shown_texts(fonts, app));
+
+  io.AddInputCharacter(0x732B);  // 猫
+  frame();
+  EXPECT_NE(app.launcher.find("猫"), std::string::npos);  // at the caret, where the click put it
+  EXPECT_EQ(app.launcher.size(), before.size() + 3);
+  EXPECT_TRUE(note_shown_texts(fonts, app));
 }
 
 TEST_F(WindowFrame, CloseWithoutAWindowDoesNothing) {
