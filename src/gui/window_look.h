@@ -20,9 +20,9 @@
 namespace zel::gui {
 
 struct FontFile {
-  std::string name;                         // "jp" or "ko"
-  std::shared_ptr<const FileBytes> bytes;   // handed to the toolkit untested
-  std::string path;                         // where it was read, to read it again after WindowFonts::drop_bytes
+  std::string name;                        // "jp" or "ko"
+  std::shared_ptr<const FileBytes> bytes;  // handed to the toolkit untested
+  std::string path;                        // where it was read, to read it again after drop_bytes
 };
 
 inline constexpr const char* kJapaneseFontCandidates[] = {

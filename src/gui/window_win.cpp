@@ -214,6 +214,7 @@ struct Loop {
   IconApp* app = nullptr;
   WindowFonts* fonts = nullptr;
   bool font_texture = false;   // the OpenGL backend has made its font texture (first frame)
+  bool fonts_grew = false;     // a frame showed characters the atlas lacks
   bool backend = false;        // Dear ImGui's Win32 backend takes messages
   bool ready = false;          // the first frame may be drawn
   bool in_frame = false;       // a frame is being built (a dialog or box may be open inside it)
@@ -247,14 +248,13 @@ void remake_font_texture(const Loop& loop) {
 void follow_dpi(Loop& loop) {
   if (!loop.new_dpi) return;
   set_up_look(ImGui::GetIO(), *loop.fonts, *std::exchange(loop.new_dpi, std::nullopt));
+  loop.fonts_grew = false;  // this bake has every character noted
   remake_font_texture(loop);
 }
 
-// Rebakes the atlas when a text the last frame showed has characters it lacks. Every frame
-// that took input or changed the monitors is followed by another, which then draws them.
+// Rebakes the atlas when a text the last frame showed has characters it lacks.
 void grow_fonts(Loop& loop) {
-  if (!loop.font_texture) return;  // the first frame bakes what there is
-  if (!note_shown_texts(*loop.fonts, *loop.app)) return;
+  if (!std::exchange(loop.fonts_grew, false)) return;
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   loop.fonts->add_to(io);
@@ -273,6 +273,12 @@ FrameRequests draw_frame(Loop& loop) {
   loop.in_frame = true;
   root_frame(*loop.app);
   loop.in_frame = false;
+  // A text this frame showed (typed, chosen in the dialog, read from Windows) has characters
+  // the atlas lacks: the frame is not shown, and the next one, at once, has them baked.
+  if (note_shown_texts(*loop.fonts, *loop.app)) {
+    loop.fonts_grew = true;
+    request_redraw_now("characters to bake");
+  }
   ImGui::Render();
   FrameRequests requests = std::exchange(frame_requests(), FrameRequests{});
   if (requests.redraw_now && loop.discarded < kMaxDiscards) {
