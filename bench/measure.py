@@ -22,7 +22,9 @@ import time
 
 WINE = os.environ.get("ZEL_WINE", "/usr/lib/wine/wine64")
 ROUNDS_CONSOLE = int(os.environ.get("BENCH_CONSOLE_ROUNDS", "21"))
-ROUNDS_START = int(os.environ.get("BENCH_START_ROUNDS", "15"))
+# The start figures swing with the machine's load: 25 alternating starts make their medians
+# steady to a few per cent, and the CPU time until idle moves less than the wall time.
+ROUNDS_START = int(os.environ.get("BENCH_START_ROUNDS", "25"))
 ROUNDS_IDLE = int(os.environ.get("BENCH_IDLE_ROUNDS", "3"))
 IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "16"))
 SETTLE_SECONDS = 3.0  # after the first frame or a pointer move, before anything is read
@@ -161,8 +163,10 @@ def window_round(exe, work, others, figures, who, idle_too):
 GOALS = {
     "idle window, pointer over it, % of a core": ("core", 1.0),
     "idle window, pointer off it, % of a core": ("core", 1.0),
-    "resident memory of the idle window, MiB": ("ratio", 1.3),
-    "start to first drawn frame, ms": ("ratio", 1.3),
+    # No more than before the fonts were baked on demand: 121.9 MiB against the bare 105.8.
+    "resident memory of the idle window, MiB": ("ratio", 1.15),
+    "start to first drawn frame, ms": ("ratio", 1.2),
+    "  CPU time from start until idle, ms": ("ratio", 1.3),
     "--list, wall time, ms": ("ratio", 1.1),
     "--list, peak memory, MiB": ("ratio", 1.2),
     "run of a matching record, wall time, ms": ("ratio", 1.1),

@@ -23,8 +23,11 @@ if(WIN32)
   add_library(zel_gui_dialog STATIC ${CMAKE_CURRENT_LIST_DIR}/file_dialog_win.cpp)
   target_link_libraries(zel_gui_dialog PUBLIC zel_gui_settings comdlg32)
 
+  add_library(zel_gui_mapped_file STATIC ${CMAKE_CURRENT_LIST_DIR}/mapped_file_win.cpp)
+  target_include_directories(zel_gui_mapped_file PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
   add_library(zel_gui_window STATIC ${CMAKE_CURRENT_LIST_DIR}/window_win.cpp)
   target_include_directories(zel_gui_window PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   target_link_libraries(zel_gui_window PUBLIC zel_gui_frame zel_gui_dialog zel_gui_icon_png zel_gui_create_win
-                                              zel_display_win zel_files zel_log zel_message_box opengl32 gdi32)
+                                              zel_gui_mapped_file zel_display_win zel_files zel_log zel_message_box opengl32 gdi32)
 endif()

@@ -11,17 +11,17 @@ std::vector<FontFile> choose_window_fonts(const ReadWholeFile& read) {
   std::vector<FontFile> fonts;
   for (const char* candidate : kJapaneseFontCandidates) {
     if (auto bytes = read(candidate)) {
-      fonts.push_back({"jp", std::move(*bytes), candidate});
+      fonts.push_back({"jp", std::move(bytes), candidate});
       break;
     }
   }
   // Korean comes right after "jp", or first when there is none.
-  if (auto bytes = read(kKoreanFont)) fonts.push_back({"ko", std::move(*bytes), kKoreanFont});
+  if (auto bytes = read(kKoreanFont)) fonts.push_back({"ko", std::move(bytes), kKoreanFont});
   return fonts;
 }
 
 std::optional<FontFile> choose_symbol_font(const ReadWholeFile& read) {
-  if (auto bytes = read(kSymbolFont)) return FontFile{"symbols", std::move(*bytes), kSymbolFont};
+  if (auto bytes = read(kSymbolFont)) return FontFile{"symbols", std::move(bytes), kSymbolFont};
   return std::nullopt;
 }
 
@@ -38,71 +38,77 @@ const char* fixed_text_glyphs() {
 namespace {
 
 // Dear ImGui 1.86 copies font data that the atlas does not own, once per size (7 MiB for the
-// Japanese font each time), and frees data that it owns. It is told it owns the bytes, so it
-// makes no copy, then that they are not its own, so it never frees them: every size reads the
-// one copy in FontFile.
-ImFont* add_borrowed_font(ImFontAtlas& atlas, FontFile& file, float pixels, ImFontConfig config,
+// Japanese font each time, and every page of a mapped file read), and frees data that it owns.
+// It is told it owns the bytes, so it makes no copy, then that they are not its own, so it
+// never frees them: every size reads the one view in FontFile.
+ImFont* add_borrowed_font(ImFontAtlas& atlas, const FontFile& file, float pixels, ImFontConfig config,
                           const ImWchar* ranges) {
+  const std::string_view bytes = file.bytes->view();
   config.FontDataOwnedByAtlas = true;
-  ImFont* font =
-      atlas.AddFontFromMemoryTTF(file.bytes.data(), static_cast<int>(file.bytes.size()), pixels, &config, ranges);
+  // The toolkit never writes the data it is handed.
+  ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), pixels,
+                                            &config, ranges);
   atlas.ConfigData.back().FontDataOwnedByAtlas = false;
   return font;
+}
+
+constexpr ImWchar kAscii[] = {0x0020, 0x007E, 0};
+
+void build_ranges(ImFontGlyphRangesBuilder& builder, ImVector<ImWchar>& ranges) {
+  ranges.clear();
+  builder.BuildRanges(&ranges);
+}
+
+bool in_ranges(const ImVector<ImWchar>& ranges, ImWchar c) {
+  for (int i = 0; i + 1 < ranges.Size && ranges[i] != 0; i += 2)
+    if (c >= ranges[i] && c <= ranges[i + 1]) return true;
+  return false;
+}
+
+void read_again(const ReadWholeFile& reread, FontFile& file) {
+  if (!file.bytes && !file.path.empty() && reread) file.bytes = reread(file.path);
 }
 
 }  // namespace
 
 WindowFonts::WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols, ReadWholeFile reread)
-    : files_(std::move(files)), symbols_(std::move(symbols)), reread_(std::move(reread)) {}
-
-void WindowFonts::drop_bytes() {
-  if (!reread_) return;
-  for (FontFile& file : files_)
-    if (!file.path.empty()) std::string().swap(file.bytes);
-  if (symbols_ && !symbols_->path.empty()) std::string().swap(symbols_->bytes);
-}
-
-std::size_t WindowFonts::held_bytes() const {
-  std::size_t held = symbols_ ? symbols_->bytes.size() : 0;
-  for (const FontFile& file : files_) held += file.bytes.size();
-  return held;
-}
-
-namespace {
-
-void read_again(const ReadWholeFile& reread, FontFile& file) {
-  if (file.bytes.empty() && !file.path.empty() && reread) file.bytes = reread(file.path).value_or(std::string());
-}
-
-}  // namespace
-
-void WindowFonts::add_to(ImGuiIO& io) {
-  static const ImWchar kAscii[] = {0x0020, 0x007E, 0};
-  ImFontAtlas& atlas = *io.Fonts;
-  for (FontFile& file : files_) read_again(reread_, file);
-  if (symbols_) read_again(reread_, *symbols_);
-
+    : files_(std::move(files)), symbols_(std::move(symbols)), reread_(std::move(reread)) {
   ImFontGlyphRangesBuilder fixed;
   fixed.AddRanges(kAscii);
   fixed.AddText(fixed_text_glyphs());
   fixed.AddText(kNoticeText);
-  fixed_ranges_.clear();
-  fixed.BuildRanges(&fixed_ranges_);
+  build_ranges(fixed, fixed_ranges_);
+  ImFontGlyphRangesBuilder symbols_in_use;
+  symbols_in_use.AddText(kSymbolGlyphs);
+  build_ranges(symbols_in_use, symbol_ranges_);
+}
 
-  // The body text also shows what the operator types and what Windows reports (names, error
-  // texts), so it carries the whole Japanese ranges. Hangul (11,172 syllables) comes on demand
-  // like the rarer kanji: baking it whole would cost every start time and memory.
+void WindowFonts::drop_bytes() {
+  if (!reread_) return;
+  for (FontFile& file : files_)
+    if (!file.path.empty()) file.bytes.reset();
+  if (symbols_ && !symbols_->path.empty()) symbols_->bytes.reset();
+}
+
+std::size_t WindowFonts::held_bytes() const {
+  const auto held = [](const FontFile& file) { return file.bytes ? file.bytes->view().size() : 0; };
+  std::size_t sum = symbols_ ? held(*symbols_) : 0;
+  for (const FontFile& file : files_) sum += held(file);
+  return sum;
+}
+
+void WindowFonts::add_to(ImGuiIO& io) {
+  ImFontAtlas& atlas = *io.Fonts;
+  for (FontFile& file : files_) read_again(reread_, file);
+  if (symbols_) read_again(reread_, *symbols_);
+
+  // The body text also shows what the operator types and what Windows reports (names, paths,
+  // error texts): what it has shown beyond the fixed texts comes on demand. Even the common
+  // kanji (about 3,000) would cost every start more than the rest of the window's work.
   ImFontGlyphRangesBuilder body;
-  body.AddRanges(atlas.GetGlyphRangesJapanese());
-  body.AddText(fixed_text_glyphs());
+  body.AddRanges(fixed_ranges_.Data);
   for (const ImWchar c : extra_) body.AddChar(c);
-  body_ranges_.clear();
-  body.BuildRanges(&body_ranges_);
-
-  ImFontGlyphRangesBuilder symbols;
-  symbols.AddText(kSymbolGlyphs);
-  symbol_ranges_.clear();
-  symbols.BuildRanges(&symbol_ranges_);
+  build_ranges(body, body_ranges_);
 
   ImFont* body_font = nullptr;
   for (const int points : kBakedSizes) {
@@ -110,8 +116,8 @@ void WindowFonts::add_to(ImGuiIO& io) {
     const float pixels = pt(static_cast<float>(points));
     const ImWchar* ranges = points == kBodyText ? body_ranges_.Data : fixed_ranges_.Data;
     ImFont* font = nullptr;
-    for (FontFile& file : files_) {
-      if (file.bytes.empty()) continue;  // no longer reads
+    for (const FontFile& file : files_) {
+      if (!file.bytes) continue;  // no longer reads
       ImFontConfig config;
       config.MergeMode = font != nullptr;  // the first font that has a glyph gives it
       // Horizontal oversampling triples the atlas; CJK text at these sizes does not need it.
@@ -121,13 +127,15 @@ void WindowFonts::add_to(ImGuiIO& io) {
       ImFont* added = add_borrowed_font(atlas, file, pixels, config, ranges);
       if (!font) font = added;
     }
-    // The toolkit's own font comes last, for whatever the system fonts lack.
+    // The toolkit's own font comes last, for whatever the system fonts lack; with the same
+    // ranges, not its own Latin-1 at every size.
     ImFontConfig own;
     own.SizePixels = pixels;
+    own.GlyphRanges = ranges;
     own.MergeMode = font != nullptr;
     ImFont* added = atlas.AddFontDefault(&own);
     if (!font) font = added;
-    if (symbols_ && !symbols_->bytes.empty()) {
+    if (symbols_ && symbols_->bytes) {
       ImFontConfig config;
       config.MergeMode = true;
       config.OversampleH = 1;
@@ -142,9 +150,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
 
 bool WindowFonts::built_with(ImWchar c) const {
   if (c < 0x20 || c == 0x7F) return true;  // controls are never drawn
-  for (int i = 0; i + 1 < body_ranges_.Size && body_ranges_[i] != 0; i += 2)
-    if (c >= body_ranges_[i] && c <= body_ranges_[i + 1]) return true;
-  return std::find(extra_.begin(), extra_.end(), c) != extra_.end();
+  return in_ranges(fixed_ranges_, c) || std::find(extra_.begin(), extra_.end(), c) != extra_.end();
 }
 
 bool WindowFonts::note_body_text(std::string_view text) {

@@ -1,12 +1,13 @@
-// The window's fonts and style. Japanese and Korean system fonts are read whole, through a
-// seam so the choice is testable, and baked into the Dear ImGui atlas at the few sizes the
-// panels use (font_of_size), in pixels of the window's DPI. Only the body size carries the
-// full Japanese range; the other sizes hold just the glyphs of the window's fixed texts, which
-// keeps the atlas small and the first frame fast. Characters beyond those (Hangul, rare kanji,
-// 𠮷) are baked once a text shows them (note_body_text).
+// The window's fonts and style. Japanese and Korean system fonts are read through a seam (a
+// mapped view on Windows), so the choice is testable, and baked into the Dear ImGui atlas at
+// the few sizes the panels use (font_of_size), in pixels of the window's DPI. Every size holds
+// ASCII and the glyphs of the window's fixed texts, which keeps the atlas small and the first
+// frame fast; the body size also holds every other character a text has shown it (names,
+// paths, what the operator types, Hangul, 𠮷), noted by note_body_text and baked from the next
+// bake on.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,14 @@
 
 #include <imgui.h>
 
+#include "gui/file_bytes.h"
+
 namespace zel::gui {
 
-// The bytes of a whole file, or nothing when it cannot be read.
-using ReadWholeFile = std::function<std::optional<std::string>(const std::string& path)>;
-
 struct FontFile {
-  std::string name;   // "jp" or "ko"
-  std::string bytes;  // handed to the toolkit untested
-  std::string path;   // where it was read, to read it again after WindowFonts::drop_bytes
+  std::string name;                        // "jp" or "ko"
+  std::shared_ptr<const FileBytes> bytes;  // handed to the toolkit untested
+  std::string path;                        // where it was read, to read it again after drop_bytes
 };
 
 inline constexpr const char* kJapaneseFontCandidates[] = {
@@ -57,14 +57,15 @@ class WindowFonts {
   // then the symbols) and makes the body size the default font.
   void add_to(ImGuiIO& io);
 
-  // Takes note of the characters of a text the body size shows that it was not built with (a
-  // rare kanji in a path, Cyrillic in a monitor name); they are baked from the next add_to on.
-  // True when there was one; each character counts once, found in the fonts or not.
+  // Takes note of the characters of a text the body size shows that are neither ASCII nor in
+  // the fixed texts nor noted before (a kanji in a path or a typed name, Cyrillic in a monitor
+  // name); they are baked from the next add_to on. True when there was one; each character
+  // counts once, found in the fonts or not.
   bool note_body_text(std::string_view text);
 
-  // Frees the bytes of the files that can be read again, once the atlas no longer points into
-  // them (it has dropped its inputs, or been cleared): a Japanese font can be 46 MiB. The next
-  // add_to reads them again; a file that no longer reads is left out of that bake.
+  // Lets go of the files that can be read again, once the atlas no longer points into them (it
+  // has dropped its inputs, or been cleared): a view of a 46 MiB font keeps the pages it has
+  // touched. The next add_to reads them again; a file that no longer reads is left out of it.
   void drop_bytes();
   // The bytes of font files held now.
   std::size_t held_bytes() const;
@@ -75,9 +76,11 @@ class WindowFonts {
   std::vector<FontFile> files_;
   std::optional<FontFile> symbols_;
   ReadWholeFile reread_;
-  ImVector<ImWchar> body_ranges_;
+  // The atlas reads the ranges while it builds: fixed and symbols are made once, the body's at
+  // each add_to.
   ImVector<ImWchar> fixed_ranges_;
   ImVector<ImWchar> symbol_ranges_;
+  ImVector<ImWchar> body_ranges_;
   std::vector<ImWchar> extra_;  // in the order they were met
 };
 

@@ -31,6 +31,7 @@
 #include "gui/frame_pacing.h"
 #include "gui/frame_panels.h"
 #include "gui/icon_app.h"
+#include "gui/mapped_file_win.h"
 #include "gui/settings.h"
 #include "gui/window.h"
 #include "gui/window_app.h"
@@ -193,11 +194,7 @@ UniqueIcon window_icon(HINSTANCE instance) {
 // [SECTION] The application state
 //-----------------------------------------------------------------------------
 
-std::optional<std::string> read_whole_file(const std::string& path) {
-  auto bytes = files::read_file(path_from_utf8(path));
-  if (!bytes) return std::nullopt;
-  return std::move(bytes).value();
-}
+std::shared_ptr<const FileBytes> map_font_file(const std::string& path) { return map_whole_file(path_from_utf8(path)); }
 
 std::chrono::steady_clock::time_point steady_now() { return std::chrono::steady_clock::now(); }
 
@@ -217,6 +214,7 @@ struct Loop {
   IconApp* app = nullptr;
   WindowFonts* fonts = nullptr;
   bool font_texture = false;   // the OpenGL backend has made its font texture (first frame)
+  bool fonts_grew = false;     // a frame showed characters the atlas lacks
   bool backend = false;        // Dear ImGui's Win32 backend takes messages
   bool ready = false;          // the first frame may be drawn
   bool in_frame = false;       // a frame is being built (a dialog or box may be open inside it)
@@ -229,8 +227,8 @@ struct Loop {
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
-// Once the texture holds the atlas, its pixels (10 MiB with the Japanese range), its inputs and
-// the font files' bytes are not needed: a rebake reads and adds the fonts anew.
+// Once the texture holds the atlas, its pixels, its inputs and the views of the font files are
+// not needed: a rebake maps and adds the fonts anew.
 void release_atlas_inputs(WindowFonts& fonts) {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.ClearInputData();
@@ -250,22 +248,13 @@ void remake_font_texture(const Loop& loop) {
 void follow_dpi(Loop& loop) {
   if (!loop.new_dpi) return;
   set_up_look(ImGui::GetIO(), *loop.fonts, *std::exchange(loop.new_dpi, std::nullopt));
+  loop.fonts_grew = false;  // this bake has every character noted
   remake_font_texture(loop);
 }
 
-// Rebakes the atlas when a text the last frame showed has characters it lacks. Every frame
-// that took input or changed the monitors is followed by another, which then draws them.
+// Rebakes the atlas when a text the last frame showed has characters it lacks.
 void grow_fonts(Loop& loop) {
-  if (!loop.font_texture) return;  // the first frame bakes what there is
-  const IconApp& app = *loop.app;
-  bool grew = loop.fonts->note_body_text(app.launcher);
-  grew |= loop.fonts->note_body_text(app.icon_name);
-  if (app.status) grew |= loop.fonts->note_body_text(app.status->text);
-  for (const display::MonitorInfo& m : app.monitors) {
-    grew |= loop.fonts->note_body_text(m.friendly_name);
-    grew |= loop.fonts->note_body_text(m.device_path);
-  }
-  if (!grew) return;
+  if (!std::exchange(loop.fonts_grew, false)) return;
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   loop.fonts->add_to(io);
@@ -284,6 +273,12 @@ FrameRequests draw_frame(Loop& loop) {
   loop.in_frame = true;
   root_frame(*loop.app);
   loop.in_frame = false;
+  // A text this frame showed (typed, chosen in the dialog, read from Windows) has characters
+  // the atlas lacks: the frame is not shown, and the next one, at once, has them baked.
+  if (note_shown_texts(*loop.fonts, *loop.app)) {
+    loop.fonts_grew = true;
+    request_redraw_now("characters to bake");
+  }
   ImGui::Render();
   FrameRequests requests = std::exchange(frame_requests(), FrameRequests{});
   if (requests.redraw_now && loop.discarded < kMaxDiscards) {
@@ -516,13 +511,13 @@ void start_gui() {
     opened = open_window(instance, window);
   }
   if (opened) {
-    // Fonts, style and the first reading of the monitors take about as long as the GL context,
-    // which does not touch the toolkit: a worker makes them (the atlas baked too) meanwhile,
-    // and the backends start once it is done.
+    // The first reading of the monitors, then fonts and style with the texts it shows, take
+    // less time than the GL context, which does not touch the toolkit: a worker makes them (the
+    // atlas baked too) meanwhile, and the backends start once it is done.
     std::future<IconApp> prepared = std::async(std::launch::async, [&, dpi = GetDpiForWindow(window.get())] {
       ImGuiIO& io = ImGui::GetIO();
-      IconApp made = create_app(io, GuiServices{&machine.display, steady_now, &machine.creation}, read_whole_file, dpi,
-                                fonts);
+      IconApp made = create_app(io, make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation}),
+                                map_font_file, dpi, fonts);
       unsigned char* pixels = nullptr;
       int width = 0, height = 0;
       io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);

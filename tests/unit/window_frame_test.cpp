@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 #include "fakes/sim_display.h"
 #include "gui/frame.h"
@@ -13,6 +16,7 @@
 #include "gui/frame_panels.h"
 #include "gui/panels.h"
 #include "gui/settings.h"
+#include "gui/window_app.h"
 #include "gui/window_look.h"
 #include "gui/window_size.h"
 
@@ -178,6 +182,27 @@ TEST_F(WindowFrame, CloseButtonStaysReachableBehindALongStatus) {
   EXPECT_EQ(closes, 1);
 }
 
+// The toolkit edits a field in a buffer of its own; what the operator typed is in the state by
+// the end of the frame that took it, where the window notes it for the next bake.
+TEST_F(WindowFrame, WhatIsTypedIsInTheStateByTheEndOfItsFrame) {
+  settle();
+  ImGuiIO& io = ImGui::GetIO();
+  // The launcher's field is the first text field below the overview, left of the buttons.
+  float y = kWindow.y / 2.0f;
+  // Steps wider than a double click reaches, which would select the text.
+  for (; y < kWindow.y && !io.WantTextInput; y += 8.0f) click(ImVec2(kWindow.x / 3.0f, y));
+  ASSERT_TRUE(io.WantTextInput);
+  const std::string before = app.launcher;
+  WindowFonts fonts({}, std::nullopt);
+  EXPECT_FALSE(note_shown_texts(fonts, app));
+
+  io.AddInputCharacter(0x732B);  // 猫
+  frame();
+  EXPECT_NE(app.launcher.find("猫"), std::string::npos);  // at the caret, where the click put it
+  EXPECT_EQ(app.launcher.size(), before.size() + 3);
+  EXPECT_TRUE(note_shown_texts(fonts, app));
+}
+
 TEST_F(WindowFrame, CloseWithoutAWindowDoesNothing) {
   settle();
   click(close_button_centre());  // no hook: nothing to call, nothing breaks
@@ -253,6 +278,97 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
     frame();
     EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
   }
+}
+
+// The window's fonts bake only ASCII and the characters of its fixed texts, at every size: a
+// character of a fixed text missing from that list would be drawn as the fallback for good.
+// Every font's fallback is made a glyph of its own here, found by its place in the atlas.
+class WindowGlyphs : public WindowFrame {
+ protected:
+  void SetUp() override {
+    WindowFrame::SetUp();
+    const auto read = [](const char* path) -> std::shared_ptr<const FileBytes> {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) return nullptr;
+      return copied_bytes(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    auto ipa = read("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+    auto dejavu = read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!ipa || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
+    fonts = std::make_unique<WindowFonts>(std::vector<FontFile>{FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    fonts->add_to(ImGui::GetIO());
+    constexpr ImWchar kMissing = 0xE000;  // private use: in no text
+    for (ImFont* font : atlas.Fonts) atlas.AddCustomRectFontGlyph(font, kMissing, 4, 4, 4.0f);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    for (ImFont* font : atlas.Fonts) {
+      font->FallbackGlyph = font->FindGlyphNoFallback(kMissing);
+      ASSERT_NE(font->FallbackGlyph, nullptr);
+      missing.emplace_back(font->FallbackGlyph->U0, font->FallbackGlyph->V0);
+    }
+  }
+
+  // How many glyphs the last frame drew as a fallback.
+  int fallbacks_drawn() const {
+    int found = 0;
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (int i = 0; i < data.CmdListsCount; ++i)
+      for (const ImDrawVert& v : data.CmdLists[i]->VtxBuffer)
+        for (const ImVec2& uv : missing) found += v.uv.x == uv.x && v.uv.y == uv.y;
+    return found;
+  }
+
+  std::unique_ptr<WindowFonts> fonts;
+  std::vector<ImVec2> missing;
+};
+
+TEST_F(WindowGlyphs, EveryFixedTextHasItsGlyphsAtItsSize) {
+  const auto connect = [](display::MonitorInfo& m, uint32_t technology) { m.output_technology = technology; };
+  const struct {
+    const char* what;
+    std::function<void(IconApp&)> change;
+  } cases[] = {
+      {"side by side", [](IconApp&) {}},
+      {"connectors",
+       [&](IconApp& app) {
+         connect(app.monitors[0], display::kTechDisplayPortEmbedded);
+         connect(app.monitors[1], display::kTechIndirectWired);
+       }},
+      {"more connectors",
+       [&](IconApp& app) {
+         connect(app.monitors[0], display::kTechInternal);
+         connect(app.monitors[1], 99);
+       }},
+      {"clones, no name",
+       [](IconApp& app) {
+         app.monitors[1].gdi_name = app.monitors[0].gdi_name;
+         app.monitors[1].position = app.monitors[0].position;
+         app.monitors[1].friendly_name.clear();
+       }},
+      {"one in use", [](IconApp& app) { app.monitors[1].gdi_name.reset(); }},
+      {"one monitor", [](IconApp& app) { app.monitors.pop_back(); }},
+      {"no monitors", [](IconApp& app) { app.monitors.clear(); }},
+  };
+  ImGuiIO& io = ImGui::GetIO();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
+    c.change(app);
+    app.rows = display::group_monitors(app.monitors);
+    app.rows_changed = true;
+    settle();
+    EXPECT_EQ(fallbacks_drawn(), 0);
+  }
+  // The hover texts, with the pointer over every part of the window in turn.
+  for (float y = 5.0f; y < kWindow.y; y += 15.0f)
+    for (float x = 5.0f; x < kWindow.x; x += 30.0f) {
+      io.MousePos = ImVec2(x, y);
+      frame();
+      ASSERT_EQ(fallbacks_drawn(), 0) << "at " << x << ", " << y;
+    }
 }
 
 TEST(FramePacing, OnlyMessagesThatChangeNothingGoWithoutAFrame) {

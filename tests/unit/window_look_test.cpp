@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 #include "fakes/sim_display.h"
 #include "gui/frame.h"
 #include "gui/window_app.h"
+#include "support/text.h"
 
 namespace zel::gui {
 namespace {
@@ -20,10 +22,10 @@ struct FontFolder {
   std::vector<std::string> read;
 
   ReadWholeFile reader() {
-    return [this](const std::string& path) -> std::optional<std::string> {
+    return [this](const std::string& path) -> std::shared_ptr<const FileBytes> {
       read.push_back(path);
-      if (!present.count(path)) return std::nullopt;
-      return "bytes of " + path;
+      if (!present.count(path)) return nullptr;
+      return copied_bytes("bytes of " + path);
     };
   }
 };
@@ -55,7 +57,7 @@ TEST(WindowFontChoice, FirstReadableJapaneseFontThenKorean) {
     ASSERT_EQ(fonts.size(), c.names.size());
     for (std::size_t i = 0; i < fonts.size(); ++i) {
       EXPECT_EQ(fonts[i].name, c.names[i]);
-      EXPECT_EQ(fonts[i].bytes, "bytes of " + c.from[i]);
+      EXPECT_EQ(fonts[i].bytes->view(), "bytes of " + c.from[i]);
     }
     EXPECT_EQ(folder.read, c.read);
   }
@@ -67,7 +69,7 @@ TEST(WindowFontChoice, SymbolFontIsOptional) {
   folder.present.insert(kSymbolFont);
   const auto symbols = choose_symbol_font(folder.reader());
   ASSERT_TRUE(symbols);
-  EXPECT_EQ(symbols->bytes, std::string("bytes of ") + kSymbolFont);
+  EXPECT_EQ(symbols->bytes->view(), std::string("bytes of ") + kSymbolFont);
 }
 
 // A Dear ImGui context of its own for each test.
@@ -83,6 +85,12 @@ class Atlas : public ::testing::Test {
     int width = 0, height = 0;
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     ASSERT_NE(pixels, nullptr);
+  }
+  // A bake as the window makes it, at start and again after a text showed something new.
+  static void bake(WindowFonts& fonts) {
+    ImGui::GetIO().Fonts->Clear();
+    fonts.add_to(ImGui::GetIO());
+    build();
   }
 };
 
@@ -103,61 +111,90 @@ TEST_F(Atlas, BakesEverySizeInTheOrderFontOfSizeExpects) {
   ImGui::EndFrame();
 }
 
-std::optional<std::string> read_local(const char* path) {
+const char kIpaGothic[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+const char kNanum[] = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::shared_ptr<const FileBytes> read_local(const char* path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  if (!in) return nullptr;
+  return copied_bytes(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
-// With a real Japanese font: the body size has the whole Japanese range, the other sizes only
-// the window's own characters, and every size has the notice and the warning sign's fallback.
-TEST_F(Atlas, OnlyTheBodySizeCarriesTheWholeJapaneseRange) {
-  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
-  auto dejavu = read_local("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+// The characters of a text, as the atlas keys them.
+std::set<ImWchar> characters(std::string_view text) {
+  std::set<ImWchar> found;
+  for (std::size_t pos = 0; pos < text.size();) {
+    char32_t c = 0;
+    pos += decode_utf8(text, pos, c);
+    found.insert(static_cast<ImWchar>(c));
+  }
+  return found;
+}
+
+// What every size may hold without being shown anything: ASCII, the fixed texts and the symbols.
+std::set<ImWchar> fixed_characters() {
+  std::set<ImWchar> fixed = characters(std::string(fixed_text_glyphs()) + kNoticeText + kSymbolGlyphs);
+  for (ImWchar c = 0x20; c <= 0x7E; ++c) fixed.insert(c);
+  fixed.insert('\t');  // the toolkit makes it of the space
+  return fixed;
+}
+
+// The characters a font was baked with that are not in `allowed`.
+std::set<ImWchar> beyond(const ImFont& font, const std::set<ImWchar>& allowed) {
+  std::set<ImWchar> extra;
+  for (const ImFontGlyph& glyph : font.Glyphs)
+    if (!allowed.count(static_cast<ImWchar>(glyph.Codepoint))) extra.insert(static_cast<ImWchar>(glyph.Codepoint));
+  return extra;
+}
+
+// With a real Japanese font every size has ASCII, the fixed texts and the symbols' fallback,
+// and nothing else: not even a common kanji that no text shows.
+TEST_F(Atlas, EverySizeHoldsOnlyAsciiAndTheFixedTexts) {
+  auto ipa = read_local(kIpaGothic);
+  auto dejavu = read_local(kDejaVu);
   if (!ipa || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
-  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}}, FontFile{"symbols", std::move(*dejavu)});
+  WindowFonts fonts({FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
   fonts.add_to(ImGui::GetIO());
   build();
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   ASSERT_EQ(atlas.Fonts.Size, 8);
-  const ImFont* body = atlas.Fonts[4];
-  const ImFont* small = atlas.Fonts[1];
-  const ImWchar cat = 0x732B;  // 猫: in no text of the window
-  EXPECT_NE(body->FindGlyphNoFallback(cat), nullptr);
-  EXPECT_EQ(small->FindGlyphNoFallback(cat), nullptr);
+  const std::set<ImWchar> fixed = fixed_characters();
   for (const ImFont* font : atlas.Fonts) {
     SCOPED_TRACE(font->FontSize);
+    EXPECT_EQ(beyond(*font, fixed), std::set<ImWchar>{});
+    EXPECT_EQ(font->FindGlyphNoFallback(0x732B), nullptr);  // 猫: in no text of the window
     for (const ImWchar c : {ImWchar{'A'}, ImWchar{'9'}, ImWchar{0x30A2} /* ア */, ImWchar{0x5207} /* 切 */,
                             ImWchar{0x24D8} /* ⓘ */, ImWchar{0x26A0} /* ⚠ */, ImWchar{0x2026} /* … */})
       EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << std::hex << c;
   }
 }
 
-// Every size reads the one copy of each font file that WindowFonts holds: the toolkit copies
+// Every size reads the one view of each font file that WindowFonts holds: the toolkit copies
 // no file and frees none (a free of the borrowed bytes would stop the sanitizers), and the
 // fonts bake again after the atlas has dropped its inputs.
-TEST_F(Atlas, EverySizeBorrowsTheOneCopyOfEachFile) {
-  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
-  auto dejavu = read_local("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+TEST_F(Atlas, EverySizeBorrowsTheOneViewOfEachFile) {
+  auto ipa = read_local(kIpaGothic);
+  auto dejavu = read_local(kDejaVu);
   if (!ipa || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
-  const auto ipa_size = static_cast<int>(ipa->size()), dejavu_size = static_cast<int>(dejavu->size());
-  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}}, FontFile{"symbols", std::move(*dejavu)});
+  WindowFonts fonts({FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  EXPECT_TRUE(fonts.note_body_text("猫"));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     fonts.add_to(ImGui::GetIO());
     std::set<const void*> ipa_data, dejavu_data;
     for (const ImFontConfig& config : atlas.ConfigData) {
-      if (config.FontDataSize == ipa_size) ipa_data.insert(config.FontData);
-      if (config.FontDataSize == dejavu_size) dejavu_data.insert(config.FontData);
-      if (config.FontDataSize == ipa_size || config.FontDataSize == dejavu_size) {
+      if (config.FontData == ipa->view().data() || config.FontData == dejavu->view().data()) {
         EXPECT_FALSE(config.FontDataOwnedByAtlas);
       }
+      if (config.FontDataSize == static_cast<int>(ipa->view().size())) ipa_data.insert(config.FontData);
+      if (config.FontDataSize == static_cast<int>(dejavu->view().size())) dejavu_data.insert(config.FontData);
     }
-    EXPECT_EQ(ipa_data.size(), 1u);
-    EXPECT_EQ(dejavu_data.size(), 1u);
+    EXPECT_EQ(ipa_data, std::set<const void*>{ipa->view().data()});
+    EXPECT_EQ(dejavu_data, std::set<const void*>{dejavu->view().data()});
     build();
-    EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫
+    EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫, noted
     EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x26A0), nullptr);  // ⚠, from the symbol font
     // What the window does once the texture is made, then at a rebake.
     atlas.ClearInputData();
@@ -166,72 +203,196 @@ TEST_F(Atlas, EverySizeBorrowsTheOneCopyOfEachFile) {
   }
 }
 
-// Once the atlas has dropped its inputs the fonts let go of the files' bytes and read them
-// again for the next bake: only the files that were read, through the same reader.
-TEST_F(Atlas, FileBytesAreDroppedAfterABakeAndReadAgainForTheNext) {
-  const auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
-  if (!ipa) GTEST_SKIP() << "the Debian fonts are not installed";
-  std::vector<std::string> reads;
-  const ReadWholeFile read = [&](const std::string& path) -> std::optional<std::string> {
-    reads.push_back(path);
-    return path == kJapaneseFontCandidates[0] ? ipa : std::nullopt;
+// Once the atlas has dropped its inputs the fonts let go of every file, the symbol font too,
+// and read them again for the next bake: only the files that were read, through the same
+// reader, in family order. A file that no longer reads is left out of that bake.
+TEST_F(Atlas, FilesAreDroppedAfterABakeAndReadAgainForTheNext) {
+  const auto ipa = read_local(kIpaGothic);
+  const auto nanum = read_local(kNanum);
+  const auto dejavu = read_local(kDejaVu);
+  if (!ipa || !nanum || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
+  const std::string jp = kJapaneseFontCandidates[0];
+  const std::map<std::string, std::shared_ptr<const FileBytes>> files = {
+      {jp, ipa}, {kKoreanFont, nanum}, {kSymbolFont, dejavu}};
+  const struct {
+    const char* what;
+    std::set<std::string> present;        // at start
+    std::set<std::string> gone;           // before the second bake
+    std::vector<std::string> read_again;  // by the second bake
+    bool warning_sign;                    // ⚠ after the second bake, from the symbol font
+  } cases[] = {
+      {"Japanese only", {jp}, {}, {jp}, false},
+      {"Japanese and symbols", {jp, kSymbolFont}, {}, {jp, kSymbolFont}, true},
+      {"all three", {jp, kKoreanFont, kSymbolFont}, {}, {jp, kKoreanFont, kSymbolFont}, true},
+      {"symbols only", {kSymbolFont}, {}, {kSymbolFont}, true},
+      {"the symbol font gone", {jp, kSymbolFont}, {kSymbolFont}, {jp, kSymbolFont}, false},
+      {"the Japanese font gone", {jp, kSymbolFont}, {jp}, {jp, kSymbolFont}, true},
   };
-  WindowFonts fonts(choose_window_fonts(read), choose_symbol_font(read), read);
-  reads.clear();
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  fonts.add_to(ImGui::GetIO());
-  build();
-  EXPECT_TRUE(reads.empty());
-  EXPECT_EQ(fonts.held_bytes(), ipa->size());
-  atlas.ClearInputData();
-  fonts.drop_bytes();
-  EXPECT_EQ(fonts.held_bytes(), 0u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImGui::DestroyContext();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    std::set<std::string> present = c.present;
+    std::vector<std::string> reads;
+    const ReadWholeFile read = [&](const std::string& path) -> std::shared_ptr<const FileBytes> {
+      reads.push_back(path);
+      return present.count(path) ? files.at(path) : nullptr;
+    };
+    const auto bytes_of = [&](const std::set<std::string>& names) {
+      std::size_t sum = 0;
+      for (const std::string& name : names) sum += files.at(name)->view().size();
+      return sum;
+    };
+    WindowFonts fonts(choose_window_fonts(read), choose_symbol_font(read), read);
+    reads.clear();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    fonts.add_to(ImGui::GetIO());
+    build();
+    EXPECT_TRUE(reads.empty());
+    EXPECT_EQ(fonts.held_bytes(), bytes_of(c.present));
+    atlas.ClearInputData();
+    fonts.drop_bytes();
+    EXPECT_EQ(fonts.held_bytes(), 0u);
 
-  EXPECT_TRUE(fonts.note_body_text("齋"));
-  atlas.Clear();
-  fonts.add_to(ImGui::GetIO());
-  build();
-  EXPECT_EQ(reads, std::vector<std::string>{kJapaneseFontCandidates[0]});
-  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B), nullptr);  // 齋, from the file read again
+    for (const std::string& name : c.gone) present.erase(name);
+    EXPECT_TRUE(fonts.note_body_text("齋"));
+    atlas.Clear();
+    fonts.add_to(ImGui::GetIO());
+    build();
+    EXPECT_EQ(reads, c.read_again);
+    EXPECT_EQ(fonts.held_bytes(), bytes_of(present));
+    // 齋 from the Japanese font read again; the toolkit's own font has no kanji.
+    EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B) != nullptr, present.count(jp) == 1);
+    EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x26A0) != nullptr, c.warning_sign);
+  }
 
   // Fonts that cannot be read again keep their bytes.
-  WindowFonts kept({FontFile{"jp", *ipa}}, std::nullopt);
+  WindowFonts kept({FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
   kept.drop_bytes();
-  EXPECT_EQ(kept.held_bytes(), ipa->size());
+  EXPECT_EQ(kept.held_bytes(), ipa->view().size() + dejavu->view().size());
 }
 
-// What the body size is shown beyond its ranges (a Cyrillic monitor name, a rare kanji in a
-// path) is baked from the next build on; each character is noted once.
+// What the body size is shown beyond ASCII and the fixed texts (a kanji or Cyrillic in a
+// monitor name or a path) is baked from the next build on; each character is noted once.
 TEST_F(Atlas, BodySizeGrowsByTheCharactersItShows) {
-  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+  auto ipa = read_local(kIpaGothic);
   if (!ipa) GTEST_SKIP() << "the Debian fonts are not installed";
-  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}}, std::nullopt);
+  WindowFonts fonts({FontFile{"jp", ipa}}, std::nullopt);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  fonts.add_to(ImGui::GetIO());
-  build();
+  bake(fonts);
   const ImWchar zhe = 0x0416;  // Ж
-  const ImWchar sai = 0x9F4B;  // 齋: not among the common kanji
+  const ImWchar sai = 0x9F4B;  // 齋
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(zhe), nullptr);
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
 
-  EXPECT_FALSE(fonts.note_body_text("C:\\ZEL\\ランチャー 猫.exe"));  // all baked already
+  EXPECT_FALSE(fonts.note_body_text("C:\\ZEL\\ランチャー.exe"));  // all baked already
   EXPECT_FALSE(fonts.note_body_text("\t\x7f "));  // controls are never drawn
   EXPECT_TRUE(fonts.note_body_text("Монитор Ж"));
   EXPECT_TRUE(fonts.note_body_text("C:\\Users\\齋藤\\a.exe"));
   EXPECT_FALSE(fonts.note_body_text("Ж 齋"));  // noted once
 
-  atlas.Clear();
-  fonts.add_to(ImGui::GetIO());
-  build();
+  bake(fonts);
   ASSERT_EQ(atlas.Fonts.Size, 8);
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(zhe), nullptr);
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(sai), nullptr);
-  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);  // 猫: the ranges stay
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x30E9), nullptr);  // ラ: the fixed texts stay
   EXPECT_EQ(atlas.Fonts[1]->FindGlyphNoFallback(zhe), nullptr);      // the other sizes do not grow
 }
 
+// A kanji typed into a field costs its own glyph at the next bake, and nothing else.
+TEST_F(Atlas, ANewKanjiAddsExactlyItsGlyph) {
+  auto ipa = read_local(kIpaGothic);
+  if (!ipa) GTEST_SKIP() << "the Debian fonts are not installed";
+  WindowFonts fonts({FontFile{"jp", ipa}}, std::nullopt);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  bake(fonts);
+  std::vector<int> before;
+  for (const ImFont* font : atlas.Fonts) before.push_back(font->Glyphs.Size);
+
+  EXPECT_TRUE(fonts.note_body_text("ZEL猫"));
+  bake(fonts);
+  for (int i = 0; i < atlas.Fonts.Size; ++i) {
+    SCOPED_TRACE(kBakedSizes[i]);
+    EXPECT_EQ(atlas.Fonts[i]->Glyphs.Size, before[static_cast<std::size_t>(i)] + (i == 4 ? 1 : 0));
+  }
+  EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(0x732B), nullptr);
+}
+
+// Every text the body size shows that is not fixed is noted: each of them alone brings a new
+// character, and once noted it is not new any more.
+TEST_F(Atlas, EveryShownTextIsNoted) {
+  const struct {
+    const char* what;
+    std::function<void(IconApp&)> put;  // puts 猫 into one text of the state
+  } cases[] = {
+      {"launcher field", [](IconApp& app) { app.launcher = "C:\\猫\\a.exe"; }},
+      {"icon name field", [](IconApp& app) { app.icon_name = "猫"; }},
+      {"status", [](IconApp& app) { app.status = StatusLine{true, "猫"}; }},
+      {"monitor name", [](IconApp& app) { app.monitors[0].friendly_name = "猫"; }},
+      {"monitor not in use",
+       [](IconApp& app) {
+         app.monitors[1].gdi_name.reset();
+         app.monitors[1].friendly_name = "猫";
+       }},
+  };
+  test::SimDisplay sim;
+  two_side_by_side(sim);
+  const IconApp shown = make_icon_app(GuiServices{&sim});
+  {
+    WindowFonts fonts({}, std::nullopt);
+    EXPECT_FALSE(note_shown_texts(fonts, shown));  // the defaults: ASCII and fixed texts only
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IconApp app = shown;
+    c.put(app);
+    WindowFonts fonts({}, std::nullopt);
+    EXPECT_TRUE(note_shown_texts(fonts, app));
+    EXPECT_FALSE(fonts.note_body_text("猫"));
+    EXPECT_FALSE(note_shown_texts(fonts, app));
+  }
+}
+
+// create_app bakes what the first frame shows: a kanji in a monitor name, the fields, the
+// status, and nothing beyond them and the fixed texts.
+TEST_F(Atlas, CreateAppBakesTheTextsTheFirstFrameShows) {
+  auto ipa = read_local(kIpaGothic);
+  if (!ipa) GTEST_SKIP() << "the Debian fonts are not installed";
+  test::SimDisplay sim;
+  constexpr display::Luid kGpu{0x3f0, 0};
+  sim.adapters.push_back({kGpu, u"\\\\?\\PCI#VEN_1234"});
+  sim.add_monitor(kGpu, 0, u"\\\\?\\DISPLAY#A#1", u"猫の画面", 1920, 1080, 0, 0);
+  sim.add_monitor(kGpu, 1, u"\\\\?\\DISPLAY#B#2", u"Монитор", 1280, 1024, 1920, 0);
+  IconApp app = make_icon_app(GuiServices{&sim});
+  app.launcher = "D:\\齋藤\\a.exe";
+  app.icon_name = "鑑";
+  app.status = StatusLine{true, "凛"};
+  const ReadWholeFile read = [&](const std::string& path) {
+    return path == kJapaneseFontCandidates[0] ? ipa : nullptr;
+  };
+  std::unique_ptr<WindowFonts> fonts;
+  ImGuiIO& io = ImGui::GetIO();
+  const IconApp made = create_app(io, std::move(app), read, 96, fonts);
+  build();
+  ASSERT_EQ(made.monitors.size(), 2u);
+  const std::set<ImWchar> shown = characters("猫の画面Монитор齋藤鑑凛");
+  std::set<ImWchar> allowed = fixed_characters();
+  allowed.insert(shown.begin(), shown.end());
+  const ImFontAtlas& atlas = *io.Fonts;
+  EXPECT_EQ(beyond(*atlas.Fonts[4], allowed), std::set<ImWchar>{});
+  for (const ImWchar c : shown) EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+  for (const ImFont* font : atlas.Fonts) {
+    if (font == atlas.Fonts[4]) continue;
+    SCOPED_TRACE(font->FontSize);
+    EXPECT_EQ(beyond(*font, fixed_characters()), std::set<ImWchar>{});
+  }
+  // Already baked: the first frame needs no second bake.
+  EXPECT_FALSE(note_shown_texts(*fonts, made));
+}
+
 // create_app at 144 DPI: every font baked at 1.5 times its size in points, the style's sizes
-// alike, the state built and the monitors read. Moving to a 96 DPI monitor brings all back.
+// alike, the state kept. Moving to a 96 DPI monitor brings all back.
 TEST_F(Atlas, CreateAppBakesAndStylesAtTheWindowsDpi) {
   test::SimDisplay sim;
   two_side_by_side(sim);
@@ -239,7 +400,7 @@ TEST_F(Atlas, CreateAppBakesAndStylesAtTheWindowsDpi) {
   std::unique_ptr<WindowFonts> fonts;
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = "imgui.ini";
-  const IconApp app = create_app(io, GuiServices{&sim}, folder.reader(), 144, fonts);
+  const IconApp app = create_app(io, make_icon_app(GuiServices{&sim}), folder.reader(), 144, fonts);
   build();
   EXPECT_EQ(io.IniFilename, nullptr);
   EXPECT_FALSE(io.ConfigInputTextCursorBlink);
@@ -276,37 +437,31 @@ TEST_F(Atlas, CreateAppBakesAndStylesAtTheWindowsDpi) {
 TEST_F(Atlas, CharactersBeyondSixteenBitsAreBaked) {
   auto mincho = read_local("/usr/share/fonts/truetype/ipamj/ipamjm.ttf");
   if (!mincho) GTEST_SKIP() << "fonts-ipamj-mincho is not installed";
-  WindowFonts fonts({FontFile{"jp", std::move(*mincho)}}, std::nullopt);
+  WindowFonts fonts({FontFile{"jp", mincho}}, std::nullopt);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  fonts.add_to(ImGui::GetIO());
-  build();
+  bake(fonts);
   const ImWchar yoshi = 0x20BB7;
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
   EXPECT_TRUE(fonts.note_body_text("C:\\𠮷野\\a.exe"));
-  atlas.Clear();
-  fonts.add_to(ImGui::GetIO());
-  build();
+  bake(fonts);
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(yoshi), nullptr);
 }
 
 // With a Korean font the body size bakes no Hangul at start (11,172 syllables would cost every
 // start), only what a text shows, from the Korean font.
 TEST_F(Atlas, HangulIsBakedOnDemand) {
-  auto ipa = read_local("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
-  auto nanum = read_local("/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
+  auto ipa = read_local(kIpaGothic);
+  auto nanum = read_local(kNanum);
   if (!ipa || !nanum) GTEST_SKIP() << "the Debian fonts are not installed";
-  WindowFonts fonts({FontFile{"jp", std::move(*ipa)}, FontFile{"ko", std::move(*nanum)}}, std::nullopt);
+  WindowFonts fonts({FontFile{"jp", ipa}, FontFile{"ko", nanum}}, std::nullopt);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  fonts.add_to(ImGui::GetIO());
-  build();
+  bake(fonts);
   const ImWchar han = 0xD55C, ga = 0xAC00;  // 한, 가
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(han), nullptr);
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(ga), nullptr);
   const int glyphs_at_start = atlas.Fonts[4]->Glyphs.Size;
   EXPECT_TRUE(fonts.note_body_text("C:\\게임\\한.exe"));
-  atlas.Clear();
-  fonts.add_to(ImGui::GetIO());
-  build();
+  bake(fonts);
   EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(han), nullptr);
   EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(ga), nullptr);
   EXPECT_EQ(atlas.Fonts[4]->Glyphs.Size, glyphs_at_start + 3);  // 게, 임, 한
