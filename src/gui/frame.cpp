@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -31,11 +32,14 @@ float points_scale() { return g_points_scale; }
 void set_points_scale(float scale) { g_points_scale = scale > 0.0f ? scale : 1.0f; }
 
 ImFont* font_of_size(int points) {
-  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-  for (std::size_t i = 0; i < std::size(kBakedSizes); ++i)
-    if (kBakedSizes[i] == points && static_cast<int>(i) < atlas->Fonts.Size &&
-        atlas->Fonts[static_cast<int>(i)]->FontSize == pt(static_cast<float>(points)))
-      return atlas->Fonts[static_cast<int>(i)];
+  const ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* atlas = io.Fonts;
+  for (std::size_t i = 0; i < std::size(kBakedSizes); ++i) {
+    if (kBakedSizes[i] != points || static_cast<int>(i) >= atlas->Fonts.Size) continue;
+    // Drawn at io.FontGlobalScale times its size: an atlas kept from another DPI is stretched.
+    const float drawn = atlas->Fonts[static_cast<int>(i)]->FontSize * io.FontGlobalScale;
+    if (std::fabs(drawn - pt(static_cast<float>(points))) < 0.01f) return atlas->Fonts[static_cast<int>(i)];
+  }
   return ImGui::GetFont();
 }
 

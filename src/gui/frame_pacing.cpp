@@ -49,4 +49,14 @@ bool ShownPicture::needs_drawing(const ImDrawData& frame) {
   return !same;
 }
 
+FrameOutcome FrameSchedule::after(const FrameRequests& requests, bool took_input) {
+  constexpr std::chrono::milliseconds kAtOnce{0};
+  if (requests.redraw_now && discarded_ < kMaxDiscards) {
+    ++discarded_;
+    return {false, kAtOnce};
+  }
+  discarded_ = 0;
+  return {true, took_input ? std::optional(kAtOnce) : requests.repaint_after};
+}
+
 }  // namespace zel::gui

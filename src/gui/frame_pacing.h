@@ -6,7 +6,11 @@
 
 #include <imgui.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
+
+#include "gui/frame.h"
 
 namespace zel::gui {
 
@@ -33,6 +37,28 @@ class ShownPicture {
   std::vector<unsigned char> shown_;
   std::vector<unsigned char> next_;
   bool known_ = false;
+};
+
+// What the loop does with a frame it has built.
+struct FrameOutcome {
+  bool show = true;
+  // When the next frame is due without a message: at once (zero), after a delay, or not
+  // before one (nothing).
+  std::optional<std::chrono::milliseconds> next_after;
+};
+
+// A frame that asked to be drawn again at once is not shown, and the next one follows at once;
+// after kMaxDiscards in a row one is shown anyway, so a panel that asks in every frame cannot
+// keep the window from ever showing one.
+class FrameSchedule {
+ public:
+  static constexpr int kMaxDiscards = 3;
+  // `took_input`: messages came before the frame. Dear ImGui settles some state (hover after a
+  // click, sizes) one frame late, so a frame without input follows at once.
+  FrameOutcome after(const FrameRequests& requests, bool took_input);
+
+ private:
+  int discarded_ = 0;
 };
 
 }  // namespace zel::gui

@@ -106,28 +106,31 @@ const std::string& version_text() {
   return text;
 }
 
+// The band's text is drawn at its size in points, not at its font's: the same, but for an atlas
+// that is stretched until a bake at this DPI succeeds.
+float band_text_pixels() { return pt(static_cast<float>(kBandTextSize)); }
+
 void version_label(ImDrawList& draw, ImFont* font, ImVec2 right_top, const ImU32& colour) {
   const std::string& text = version_text();
-  const float width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.c_str()).x;
-  draw.AddText(font, font->FontSize, ImVec2(right_top.x - width, right_top.y), colour, text.c_str());
+  const float width = font->CalcTextSizeA(band_text_pixels(), FLT_MAX, 0.0f, text.c_str()).x;
+  draw.AddText(font, band_text_pixels(), ImVec2(right_top.x - width, right_top.y), colour, text.c_str());
 }
 
 // The notice on the left; the version at the right end, on the same line.
 void notice_row(ImDrawList& draw, ImVec2 min, ImVec2 max, const ImU32& colour) {
   ImFont* font = font_of_size(kBandTextSize);
   const std::string notice = std::string("ⓘ ") + kNoticeText;
-  const float version_width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, version_text().c_str()).x;
+  const float version_width = font->CalcTextSizeA(band_text_pixels(), FLT_MAX, 0.0f, version_text().c_str()).x;
   // A narrow window cuts the notice rather than writing it over the version.
   const ImVec4 clip(min.x, min.y, std::max(min.x, max.x - version_width - ImGui::GetStyle().ItemSpacing.x), max.y);
-  draw.AddText(font, font->FontSize, min, colour, notice.data(), notice.data() + notice.size(), 0.0f, &clip);
+  draw.AddText(font, band_text_pixels(), min, colour, notice.data(), notice.data() + notice.size(), 0.0f, &clip);
   version_label(draw, font, ImVec2(max.x, min.y), colour);
 }
 
 // The framed band across the whole width.
 void notice_band() {
-  ImFont* font = font_of_size(kBandTextSize);
   const ImVec2 min = ImGui::GetCursorScreenPos();
-  const ImVec2 size(ImGui::GetContentRegionAvail().x, pt(kBandMargin.y) * 2.0f + font->FontSize);
+  const ImVec2 size(ImGui::GetContentRegionAvail().x, pt(kBandMargin.y) * 2.0f + band_text_pixels());
   ImGui::Dummy(size);
   const ImVec2 max = min + size;
   ImDrawList& draw = *ImGui::GetWindowDrawList();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "support/files.h"
 #include "support/win_handle.h"
 
 namespace zel::gui {
@@ -37,6 +38,13 @@ std::shared_ptr<const FileBytes> map_whole_file(const std::filesystem::path& pat
   const void* base = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
   if (!base) return nullptr;
   return std::make_shared<MappedView>(std::move(file), base, static_cast<std::size_t>(size.QuadPart));
+}
+
+std::shared_ptr<const FileBytes> read_font_file(const std::filesystem::path& path) {
+  if (auto mapped = map_whole_file(path)) return mapped;
+  Result<std::string> read = files::read_file(path);
+  if (!read || read->empty()) return nullptr;
+  return copied_bytes(std::move(*read));
 }
 
 }  // namespace zel::gui

@@ -15,4 +15,9 @@ namespace zel::gui {
 // and the view keeps the bytes it had.
 std::shared_ptr<const FileBytes> map_whole_file(const std::filesystem::path& path);
 
+// A font file as the window reads it: mapped, or where it cannot be (another program holds it
+// open for writing, a passing error), read into memory by a plain read that shares writing.
+// Nothing when neither works.
+std::shared_ptr<const FileBytes> read_font_file(const std::filesystem::path& path);
+
 }  // namespace zel::gui

@@ -340,7 +340,7 @@ namespace {
 
 void centred_text(ImDrawList* list, int points, const std::string& text, PreviewPoint centre, ImVec2 at) {
   ImFont* font = font_of_size(points);
-  const float size = font->FontSize;
+  const float size = pt(static_cast<float>(points));  // also where the atlas is stretched
   const ImVec2 extent = font->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.c_str());
   const ImVec2 pos(at.x + centre.x - extent.x / 2, at.y + centre.y - extent.y / 2);
   list->AddText(font, size, pos, im_colour(kWhite), text.c_str());

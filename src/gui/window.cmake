@@ -25,6 +25,7 @@ if(WIN32)
 
   add_library(zel_gui_mapped_file STATIC ${CMAKE_CURRENT_LIST_DIR}/mapped_file_win.cpp)
   target_include_directories(zel_gui_mapped_file PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(zel_gui_mapped_file PUBLIC zel_files)
 
   add_library(zel_gui_window STATIC ${CMAKE_CURRENT_LIST_DIR}/window_win.cpp)
   target_include_directories(zel_gui_window PRIVATE ${CMAKE_SOURCE_DIR}/resources)

@@ -1,5 +1,9 @@
 #include "gui/window_app.h"
 
+#include <utility>
+
+#include "gui/frame.h"
+
 namespace zel::gui {
 
 IconApp create_app(ImGuiIO& io, IconApp app, const ReadWholeFile& read, unsigned dpi,
@@ -24,6 +28,23 @@ bool note_shown_texts(WindowFonts& fonts, const IconApp& app) {
   for (const display::MonitorInfo& m : app.monitors)
     grew |= fonts.note_body_text(display::monitor_display_name(m.friendly_name));
   return grew;
+}
+
+bool FrameSteps::before_frame(ImGuiIO& io) {
+  if (new_dpi_) return set_up_look(io, fonts_, *std::exchange(new_dpi_, std::nullopt));
+  return fonts_.bake_due() && fonts_.bake(io);
+}
+
+void FrameSteps::texture_made(ImGuiIO& io) {
+  io.Fonts->ClearInputData();
+  io.Fonts->ClearTexData();
+  fonts_.drop_bytes();
+}
+
+FrameOutcome FrameSteps::after_frame(const IconApp& app, bool took_input) {
+  if (note_shown_texts(fonts_, app)) request_redraw_now("characters to bake");
+  ImGui::Render();
+  return schedule_.after(std::exchange(frame_requests(), FrameRequests{}), took_input);
 }
 
 }  // namespace zel::gui

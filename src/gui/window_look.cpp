@@ -65,10 +65,6 @@ bool in_ranges(const ImVector<ImWchar>& ranges, ImWchar c) {
   return false;
 }
 
-void read_again(const ReadWholeFile& reread, FontFile& file) {
-  if (!file.bytes && !file.path.empty() && reread) file.bytes = reread(file.path);
-}
-
 }  // namespace
 
 WindowFonts::WindowFonts(std::vector<FontFile> files, std::optional<FontFile> symbols, ReadWholeFile reread)
@@ -97,10 +93,34 @@ std::size_t WindowFonts::held_bytes() const {
   return sum;
 }
 
+bool WindowFonts::read_again() {
+  bool all = true;
+  const auto read = [&](FontFile& file) {
+    if (!file.bytes && !file.path.empty() && reread_) file.bytes = reread_(file.path);
+    all = all && file.bytes != nullptr;
+  };
+  for (FontFile& file : files_) read(file);
+  if (symbols_) read(*symbols_);
+  if (!all) drop_bytes();  // nothing points into them: the atlas is not touched
+  return all;
+}
+
+bool WindowFonts::bake(ImGuiIO& io) {
+  bake_due_ = false;
+  if (!read_again()) {
+    // Stretched, a little soft, rather than without the font.
+    io.FontGlobalScale = points_scale() / baked_scale_;
+    return false;
+  }
+  io.Fonts->Clear();
+  add_to(io);
+  io.FontGlobalScale = 1.0f;
+  return true;
+}
+
 void WindowFonts::add_to(ImGuiIO& io) {
   ImFontAtlas& atlas = *io.Fonts;
-  for (FontFile& file : files_) read_again(reread_, file);
-  if (symbols_) read_again(reread_, *symbols_);
+  baked_scale_ = points_scale();
 
   // The body text also shows what the operator types and what Windows reports (names, paths,
   // error texts): what it has shown beyond the fixed texts comes on demand. Even the common
@@ -117,7 +137,6 @@ void WindowFonts::add_to(ImGuiIO& io) {
     const ImWchar* ranges = points == kBodyText ? body_ranges_.Data : fixed_ranges_.Data;
     ImFont* font = nullptr;
     for (const FontFile& file : files_) {
-      if (!file.bytes) continue;  // no longer reads
       ImFontConfig config;
       config.MergeMode = font != nullptr;  // the first font that has a glyph gives it
       // Horizontal oversampling triples the atlas; CJK text at these sizes does not need it.
@@ -135,7 +154,7 @@ void WindowFonts::add_to(ImGuiIO& io) {
     own.MergeMode = font != nullptr;
     ImFont* added = atlas.AddFontDefault(&own);
     if (!font) font = added;
-    if (symbols_ && symbols_->bytes) {
+    if (symbols_) {
       ImFontConfig config;
       config.MergeMode = true;
       config.OversampleH = 1;
@@ -162,6 +181,7 @@ bool WindowFonts::note_body_text(std::string_view text) {
     extra_.push_back(static_cast<ImWchar>(c));
     added = true;
   }
+  bake_due_ = bake_due_ || added;
   return added;
 }
 
@@ -177,11 +197,11 @@ void apply_window_style(ImGuiStyle& style) {
   style.FramePadding.y = pt(30.0f - static_cast<float>(kBodyText)) / 2.0f;
 }
 
-void set_up_look(ImGuiIO& io, WindowFonts& fonts, unsigned dpi) {
+bool set_up_look(ImGuiIO& io, WindowFonts& fonts, unsigned dpi) {
   set_points_scale(static_cast<float>(dpi == 0 ? kDefaultDpi : dpi) / static_cast<float>(kDefaultDpi));
-  io.Fonts->Clear();
-  fonts.add_to(io);
+  const bool baked = fonts.bake(io);
   apply_window_style(ImGui::GetStyle());
+  return baked;
 }
 
 }  // namespace zel::gui

@@ -53,29 +53,39 @@ class WindowFonts {
   WindowFonts(const WindowFonts&) = delete;
   WindowFonts& operator=(const WindowFonts&) = delete;
 
-  // Adds one font per baked size (the families merged in order, then the toolkit's own font,
-  // then the symbols) and makes the body size the default font.
-  void add_to(ImGuiIO& io);
+  // The atlas anew at the current scale, once every font it was made from is read again: one
+  // font per baked size (the families merged in order, then the toolkit's own font, then the
+  // symbols), the body size the default font. When a font cannot be read again, nothing is
+  // held or cleared and the answer is false: the atlas stays, drawn at the current scale
+  // through io.FontGlobalScale. A font the window drew with never goes missing; characters
+  // noted meanwhile show as the fallback glyph until a bake succeeds.
+  bool bake(ImGuiIO& io);
 
   // Takes note of the characters of a text the body size shows that are neither ASCII nor in
   // the fixed texts nor noted before (a kanji in a path or a typed name, Cyrillic in a monitor
-  // name); they are baked from the next add_to on. True when there was one; each character
+  // name); they are baked from the next bake on. True when there was one; each character
   // counts once, found in the fonts or not.
   bool note_body_text(std::string_view text);
+  // A character was noted since the last bake was tried.
+  bool bake_due() const { return bake_due_; }
 
   // Lets go of the files that can be read again, once the atlas no longer points into them (it
   // has dropped its inputs, or been cleared): a view of a 46 MiB font keeps the pages it has
-  // touched. The next add_to reads them again; a file that no longer reads is left out of it.
+  // touched. The next bake reads them again.
   void drop_bytes();
   // The bytes of font files held now.
   std::size_t held_bytes() const;
 
  private:
   bool built_with(ImWchar c) const;
+  bool read_again();
+  void add_to(ImGuiIO& io);
 
   std::vector<FontFile> files_;
   std::optional<FontFile> symbols_;
   ReadWholeFile reread_;
+  float baked_scale_ = 1.0f;  // the points scale of the atlas
+  bool bake_due_ = false;
   // The atlas reads the ranges while it builds: fixed and symbols are made once, the body's at
   // each add_to.
   ImVector<ImWchar> fixed_ranges_;
@@ -92,7 +102,8 @@ void apply_window_style(ImGuiStyle& style);
 inline constexpr unsigned kDefaultDpi = 96;
 
 // Scale, fonts and style for the window's DPI (0 counts as 96): at start, and again when the
-// window moves to a monitor of another DPI. The caller makes the font texture anew.
-void set_up_look(ImGuiIO& io, WindowFonts& fonts, unsigned dpi);
+// window moves to a monitor of another DPI. True when the fonts were baked anew (the caller
+// then makes the font texture anew); otherwise the atlas is drawn at the new scale.
+bool set_up_look(ImGuiIO& io, WindowFonts& fonts, unsigned dpi);
 
 }  // namespace zel::gui

@@ -53,9 +53,6 @@ namespace zel::gui {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"zel-icon";
-// Frames discarded in a row before one is shown anyway, so a panel that asks for a redraw in
-// every frame cannot keep the window from ever showing one.
-constexpr int kMaxDiscards = 3;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Owned handles
@@ -194,7 +191,7 @@ UniqueIcon window_icon(HINSTANCE instance) {
 // [SECTION] The application state
 //-----------------------------------------------------------------------------
 
-std::shared_ptr<const FileBytes> map_font_file(const std::string& path) { return map_whole_file(path_from_utf8(path)); }
+std::shared_ptr<const FileBytes> read_font(const std::string& path) { return read_font_file(path_from_utf8(path)); }
 
 std::chrono::steady_clock::time_point steady_now() { return std::chrono::steady_clock::now(); }
 
@@ -212,90 +209,44 @@ struct Loop {
   HWND window = nullptr;
   HDC dc = nullptr;
   IconApp* app = nullptr;
-  WindowFonts* fonts = nullptr;
+  FrameSteps* steps = nullptr;
   bool font_texture = false;   // the OpenGL backend has made its font texture (first frame)
-  bool fonts_grew = false;     // a frame showed characters the atlas lacks
   bool backend = false;        // Dear ImGui's Win32 backend takes messages
   bool ready = false;          // the first frame may be drawn
   bool in_frame = false;       // a frame is being built (a dialog or box may be open inside it)
   bool close_pending = false;  // a close that came while a frame was being built
   bool closed = false;
-  int discarded = 0;
-  std::optional<unsigned> new_dpi;  // the window moved to a monitor of this DPI
   ShownPicture shown;
 };
 
 Loop* g_loop = nullptr;  // the window procedure's way to the loop; one window per process
 
-// Once the texture holds the atlas, its pixels, its inputs and the views of the font files are
-// not needed: a rebake maps and adds the fonts anew.
-void release_atlas_inputs(WindowFonts& fonts) {
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  atlas.ClearInputData();
-  atlas.ClearTexData();
-  fonts.drop_bytes();
-}
-
-// The OpenGL backend's font texture anew from the atlas, once it has made one.
-void remake_font_texture(const Loop& loop) {
-  if (!loop.font_texture) return;  // the first frame makes it
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
-  release_atlas_inputs(*loop.fonts);
-}
-
-// Fonts and style at the scale of the window's new DPI; between frames, never inside one.
-void follow_dpi(Loop& loop) {
-  if (!loop.new_dpi) return;
-  set_up_look(ImGui::GetIO(), *loop.fonts, *std::exchange(loop.new_dpi, std::nullopt));
-  loop.fonts_grew = false;  // this bake has every character noted
-  remake_font_texture(loop);
-}
-
-// Rebakes the atlas when a text the last frame showed has characters it lacks.
-void grow_fonts(Loop& loop) {
-  if (!std::exchange(loop.fonts_grew, false)) return;
+// One frame; `took_input`: messages came before it.
+FrameOutcome draw_frame(Loop& loop, bool took_input) {
   ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->Clear();
-  loop.fonts->add_to(io);
-  remake_font_texture(loop);
-}
-
-// The requests of the frame. A frame that asked to be redrawn at once is not shown.
-FrameRequests draw_frame(Loop& loop) {
-  follow_dpi(loop);
-  grow_fonts(loop);
-  ImGui_ImplOpenGL3_NewFrame();  // makes the font texture in the first frame
-  if (!loop.font_texture) release_atlas_inputs(*loop.fonts);
-  loop.font_texture = true;
+  // Fonts baked anew between frames (a new DPI, characters the last frame showed) go into a
+  // new texture; the first frame makes the first one.
+  if (loop.steps->before_frame(io) && loop.font_texture) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    loop.steps->texture_made(io);
+  }
+  ImGui_ImplOpenGL3_NewFrame();
+  if (!std::exchange(loop.font_texture, true)) loop.steps->texture_made(io);
   ImGui_ImplWin32_NewFrame();
   ImGui::NewFrame();
   loop.in_frame = true;
   root_frame(*loop.app);
   loop.in_frame = false;
-  // A text this frame showed (typed, chosen in the dialog, read from Windows) has characters
-  // the atlas lacks: the frame is not shown, and the next one, at once, has them baked.
-  if (note_shown_texts(*loop.fonts, *loop.app)) {
-    loop.fonts_grew = true;
-    request_redraw_now("characters to bake");
-  }
-  ImGui::Render();
-  FrameRequests requests = std::exchange(frame_requests(), FrameRequests{});
-  if (requests.redraw_now && loop.discarded < kMaxDiscards) {
-    ++loop.discarded;
-    return requests;
-  }
-  loop.discarded = 0;
-  requests.redraw_now = false;
+  const FrameOutcome outcome = loop.steps->after_frame(*loop.app, took_input);
   // The 2-second refresh and the frame after input mostly show what is on the screen already.
-  if (!loop.shown.needs_drawing(*ImGui::GetDrawData())) return requests;
-  const ImGuiIO& io = ImGui::GetIO();
+  if (!outcome.show || !loop.shown.needs_drawing(*ImGui::GetDrawData())) return outcome;
   glViewport(0, 0, static_cast<GLsizei>(io.DisplaySize.x), static_cast<GLsizei>(io.DisplaySize.y));
   glClearColor(8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   SwapBuffers(loop.dc);
-  return requests;
+  return outcome;
 }
 
 // A dialog or message box that a frame has open: the thread's visible "#32770" window.
@@ -371,15 +322,15 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SIZE:
       // Redraw while the operator drags the frame (the loop waits inside the system's sizing).
       if (loop && loop->ready && !busy && wparam != SIZE_MINIMIZED) {
-        const FrameRequests requests = draw_frame(*loop);
-        if (requests.redraw_now) draw_frame(*loop);
+        if (!draw_frame(*loop, false).show) draw_frame(*loop, false);
       }
       return 0;
     case WM_DPICHANGED:
       // Another monitor's scale: the suggested rectangle keeps the window's size in points; the
       // fonts and the style follow before the next frame.
       {
-        if (loop) loop->new_dpi = LOWORD(wparam);
+        // Before the fonts exist, the window's DPI is read when they are made.
+        if (loop && loop->steps) loop->steps->move_to_dpi(LOWORD(wparam));
         const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                      suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -447,16 +398,13 @@ void run_loop(Loop& loop) {
     if (loop.closed) return;
     if (!had_messages && Clock::now() < next_frame) continue;
 
-    const FrameRequests requests = draw_frame(loop);
+    const FrameOutcome outcome = draw_frame(loop, had_messages);
     const Clock::time_point drawn = Clock::now();
     if (loop.close_pending) {
       loop.close_pending = false;
       PostMessageW(loop.window, WM_CLOSE, 0, 0);
     }
-    next_frame = requests.repaint_after ? drawn + *requests.repaint_after : Clock::time_point::max();
-    // Dear ImGui settles some state (hover after a click, sizes) one frame late: a frame
-    // without input follows every frame that took some.
-    if (requests.redraw_now || had_messages) next_frame = drawn;
+    next_frame = outcome.next_after ? drawn + *outcome.next_after : Clock::time_point::max();
   }
 }
 
@@ -517,7 +465,7 @@ void start_gui() {
     std::future<IconApp> prepared = std::async(std::launch::async, [&, dpi = GetDpiForWindow(window.get())] {
       ImGuiIO& io = ImGui::GetIO();
       IconApp made = create_app(io, make_icon_app(GuiServices{&machine.display, steady_now, &machine.creation}),
-                                map_font_file, dpi, fonts);
+                                read_font, dpi, fonts);
       unsigned char* pixels = nullptr;
       int width = 0, height = 0;
       io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -541,8 +489,9 @@ void start_gui() {
 
   loop.window = window.get();
   loop.dc = gl.dc();
+  FrameSteps steps(*fonts);
   loop.app = &*app;
-  loop.fonts = fonts.get();
+  loop.steps = &steps;
   window_hooks() = WindowHooks{[hwnd = window.get()](DialogBuffer& buffer) { return run_launcher_dialog(hwnd, buffer); },
                                [hwnd = window.get()] { PostMessageW(hwnd, WM_CLOSE, 0, 0); }};
 
@@ -552,6 +501,7 @@ void start_gui() {
 
   loop.ready = false;
   loop.backend = false;
+  loop.steps = nullptr;
   window_hooks() = WindowHooks{};
   g_loop = nullptr;
   // The session goes before the GL context it draws with (members are destroyed in reverse).

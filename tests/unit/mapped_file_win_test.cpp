@@ -1,5 +1,6 @@
 // Under Wine: a font file mapped read-only holds its bytes as they were, keeps writers out, and
-// lets the file be renamed or deleted under it; what cannot be mapped gives nothing.
+// lets the file be renamed or deleted under it; what cannot be mapped gives nothing, and the
+// window's reader then reads it in memory.
 #include "gui/mapped_file_win.h"
 
 #include <windows.h>
@@ -62,6 +63,29 @@ TEST_F(MappedFile, WritersAreKeptOutAndRenameOrDeleteKeepTheBytes) {
   EXPECT_EQ(mapped->view(), "font bytes");
   mapped.reset();
   EXPECT_EQ(map_whole_file(moved), nullptr);  // gone once the view has let go
+}
+
+// Another program holding the file open for writing keeps the mapping out, not the window's
+// reader; a file that is not there, or empty, gives nothing either way.
+TEST_F(MappedFile, TheFontReaderReadsWhatCannotBeMapped) {
+  const std::filesystem::path path = write(L"held.ttf", "font bytes");
+  const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(map_whole_file(path), nullptr);
+  const auto read = read_font_file(path);
+  CloseHandle(writer);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->view(), "font bytes");
+
+  const auto mapped = read_font_file(path);  // nobody writes now: mapped, so writers are kept out
+  ASSERT_NE(mapped, nullptr);
+  const HANDLE late_writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(late_writer, INVALID_HANDLE_VALUE);
+  if (late_writer != INVALID_HANDLE_VALUE) CloseHandle(late_writer);
+  EXPECT_EQ(read_font_file(folder / L"missing.ttf"), nullptr);
+  EXPECT_EQ(read_font_file(write(L"empty.ttf", "")), nullptr);
 }
 
 }  // namespace

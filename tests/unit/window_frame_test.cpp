@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "fakes/sim_display.h"
 #include "gui/frame.h"
@@ -280,9 +282,11 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
   }
 }
 
-// The window's fonts bake only ASCII and the characters of its fixed texts, at every size: a
-// character of a fixed text missing from that list would be drawn as the fallback for good.
-// Every font's fallback is made a glyph of its own here, found by its place in the atlas.
+// The window's fonts bake only ASCII and the characters of its fixed texts, at every size, and
+// what its texts show on demand: a character missing from the atlas is drawn as the fallback.
+// Here every font's fallback is made a glyph of its own, found by its place in the atlas. The
+// fonts are the Debian ones behind the Windows names, read through a reader that can be made
+// to fail, and the frames go through the window loop's steps.
 class WindowGlyphs : public WindowFrame {
  protected:
   void SetUp() override {
@@ -292,37 +296,88 @@ class WindowGlyphs : public WindowFrame {
       if (!in) return nullptr;
       return copied_bytes(std::string(std::istreambuf_iterator<char>(in), {}));
     };
-    auto ipa = read("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
-    auto dejavu = read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (!ipa || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
-    fonts = std::make_unique<WindowFonts>(std::vector<FontFile>{FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    atlas.Clear();
-    fonts->add_to(ImGui::GetIO());
+    files = {{kJapaneseFontCandidates[0], read("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")},
+             {kKoreanFont, read("/usr/share/fonts/truetype/nanum/NanumGothic.ttf")},
+             {kSymbolFont, read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}};
+    for (const auto& [path, bytes] : files)
+      if (!bytes) GTEST_SKIP() << "the Debian fonts are not installed";
+    start_fonts();
+  }
+  void TearDown() override {
+    steps.reset();
+    fonts.reset();
+    set_points_scale(1.0f);
+    WindowFrame::TearDown();
+  }
+
+  // The fonts as the window makes them at 96 DPI, with their texture.
+  void start_fonts() {
+    const ReadWholeFile reader = [this](const std::string& path) -> std::shared_ptr<const FileBytes> {
+      const auto found = files.find(path);
+      return found == files.end() || failing.count(path) ? nullptr : found->second;
+    };
+    steps.reset();
+    fonts = std::make_unique<WindowFonts>(choose_window_fonts(reader), choose_symbol_font(reader), reader);
+    steps = std::make_unique<FrameSteps>(*fonts);
+    ASSERT_TRUE(set_up_look(ImGui::GetIO(), *fonts, 96));
+    make_texture();
+  }
+
+  // What the window does with an atlas made anew: here the fallbacks become glyphs of their own.
+  void make_texture() {
     constexpr ImWchar kMissing = 0xE000;  // private use: in no text
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     for (ImFont* font : atlas.Fonts) atlas.AddCustomRectFontGlyph(font, kMissing, 4, 4, 4.0f);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    missing.clear();
     for (ImFont* font : atlas.Fonts) {
       font->FallbackGlyph = font->FindGlyphNoFallback(kMissing);
       ASSERT_NE(font->FallbackGlyph, nullptr);
-      missing.emplace_back(font->FallbackGlyph->U0, font->FallbackGlyph->V0);
+      missing.emplace_back(ImVec2(font->FallbackGlyph->U0, font->FallbackGlyph->V0),
+                           ImVec2(font->FallbackGlyph->U1, font->FallbackGlyph->V1));
     }
+    steps->texture_made(ImGui::GetIO());
   }
 
-  // How many glyphs the last frame drew as a fallback.
+  // One frame as the window loop draws it.
+  FrameOutcome loop_frame(bool took_input = false) {
+    if (steps->before_frame(ImGui::GetIO())) make_texture();
+    ImGui::NewFrame();
+    root_frame(app);
+    return steps->after_frame(app, took_input);
+  }
+
+  // Loop frames until one is shown with nothing due at once.
+  void settle_loop() {
+    for (int i = 0; i < 6; ++i) {
+      const FrameOutcome outcome = loop_frame();
+      if (outcome.show && outcome.next_after != 0ms) return;
+    }
+    ADD_FAILURE() << "the loop keeps drawing";
+  }
+
+  // How many glyphs the last frame drew as a fallback: quads whose corners, top left and
+  // bottom right, are a fallback's (a neighbour in the atlas shares one corner).
   int fallbacks_drawn() const {
     int found = 0;
+    const auto at = [](const ImDrawVert& v, ImVec2 uv) { return v.uv.x == uv.x && v.uv.y == uv.y; };
     const ImDrawData& data = *ImGui::GetDrawData();
-    for (int i = 0; i < data.CmdListsCount; ++i)
-      for (const ImDrawVert& v : data.CmdLists[i]->VtxBuffer)
-        for (const ImVec2& uv : missing) found += v.uv.x == uv.x && v.uv.y == uv.y;
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+      const ImVector<ImDrawVert>& vertices = data.CmdLists[i]->VtxBuffer;
+      for (int v = 0; v + 2 < vertices.Size; ++v)
+        for (const auto& [top_left, bottom_right] : missing)
+          found += at(vertices[v], top_left) && at(vertices[v + 2], bottom_right);
+    }
     return found;
   }
 
+  std::map<std::string, std::shared_ptr<const FileBytes>> files;
+  std::set<std::string> failing;  // files the reader cannot read now
   std::unique_ptr<WindowFonts> fonts;
-  std::vector<ImVec2> missing;
+  std::unique_ptr<FrameSteps> steps;
+  std::vector<std::pair<ImVec2, ImVec2>> missing;  // each font's fallback: its corners in the atlas
 };
 
 TEST_F(WindowGlyphs, EveryFixedTextHasItsGlyphsAtItsSize) {
@@ -362,13 +417,110 @@ TEST_F(WindowGlyphs, EveryFixedTextHasItsGlyphsAtItsSize) {
     settle();
     EXPECT_EQ(fallbacks_drawn(), 0);
   }
-  // The hover texts, with the pointer over every part of the window in turn.
+  // The hover texts, with the pointer over every part of the window in turn, where every one of
+  // them can show: with monitors, the create button is enabled.
+  app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
+  settle();
+  ASSERT_TRUE(create_button_enabled(app));
+  std::set<int> tooltips;  // drawn, told apart by their vertices: the five texts differ in length
   for (float y = 5.0f; y < kWindow.y; y += 15.0f)
     for (float x = 5.0f; x < kWindow.x; x += 30.0f) {
       io.MousePos = ImVec2(x, y);
       frame();
       ASSERT_EQ(fallbacks_drawn(), 0) << "at " << x << ", " << y;
+      for (const ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && !window->Hidden && (window->Flags & ImGuiWindowFlags_Tooltip))
+          tooltips.insert(window->DrawList->VtxBuffer.Size);
     }
+  // The overview's three buttons, the waiting time's label and the create button.
+  EXPECT_EQ(tooltips.size(), 5u);
+}
+
+// A text that shows a character the atlas lacks (typed, chosen in the file dialog, read from
+// Windows at the refresh) is drawn from the fonts in the very next frame: the frame that would
+// show the fallback is not shown, the next follows at once, after a bake that has it.
+TEST_F(WindowGlyphs, ANewCharacterIsDrawnFromTheFontsInTheFrameRightAfter) {
+  const struct {
+    const char* what;
+    std::function<void(IconApp&)> change;
+    bool took_input;
+  } cases[] = {
+      {"a kanji typed into the icon name", [](IconApp& app) { app.icon_name += "猫"; }, true},
+      {"a launcher chosen in a folder of kanji", [](IconApp& app) { app.launcher = "C:\\齋藤\\launcher.exe"; }, true},
+      {"Hangul in a monitor's name, read at the refresh",
+       [this](IconApp& app) {
+         sim.targets[1].friendly_name = u"모니터";
+         g_now = app.last_refresh + 2000ms;
+       },
+       false},
+      {"a status", [](IconApp& app) { app.status = StatusLine{true, "鑑"}; }, false},
+  };
+  settle_loop();
+  ASSERT_EQ(fallbacks_drawn(), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(app);
+    const FrameOutcome first = loop_frame(c.took_input);
+    EXPECT_GT(fallbacks_drawn(), 0);
+    EXPECT_FALSE(first.show);
+    EXPECT_EQ(first.next_after, 0ms);
+    const FrameOutcome next = loop_frame();
+    EXPECT_EQ(fallbacks_drawn(), 0);
+    EXPECT_TRUE(next.show);
+    settle_loop();
+  }
+}
+
+// A font file that cannot be read again when the atlas must be baked anew (another program
+// holds it open for writing, a passing error) costs the window none of its texts: the atlas it
+// drew with stays, the new character waits as the fallback, and at a new DPI the old atlas is
+// drawn at the new scale. The next new character, with the file back, bakes at the window's
+// scale with everything noted meanwhile.
+TEST_F(WindowGlyphs, AFontThatCannotBeReadAgainStaysInUse) {
+  const struct {
+    const char* failing;
+    unsigned dpi;  // 0: a new character instead
+  } cases[] = {
+      {kJapaneseFontCandidates[0], 0}, {kKoreanFont, 0}, {kSymbolFont, 0},
+      {kJapaneseFontCandidates[0], 144}, {kKoreanFont, 144}, {kSymbolFont, 144},
+  };
+  ImGuiIO& io = ImGui::GetIO();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.failing) + (c.dpi ? " at a new DPI" : " at a new character"));
+    failing.clear();
+    start_fonts();
+    app = make_icon_app(GuiServices{&sim, fake_now, nullptr});
+    app.launcher = "C:\\게임\\a.exe";  // Hangul from the Korean font; the warning's ⚠ from the symbols
+    settle_loop();
+    ASSERT_EQ(fallbacks_drawn(), 0);
+
+    const int glyphs = io.FontDefault->Glyphs.Size;
+    failing.insert(c.failing);
+    if (c.dpi) {
+      steps->move_to_dpi(c.dpi);
+    } else {
+      app.icon_name += "猫";
+    }
+    settle_loop();
+    // The atlas of 96 DPI as it was, without 猫: the one fallback drawn is 猫's.
+    EXPECT_EQ(io.FontDefault->FontSize, 17.0f);
+    EXPECT_EQ(io.FontDefault->Glyphs.Size, glyphs);
+    EXPECT_EQ(io.FontDefault->FindGlyphNoFallback(0x732B), nullptr);
+    EXPECT_EQ(fallbacks_drawn(), c.dpi ? 0 : 1);
+    const float scale = c.dpi ? 1.5f : 1.0f;
+    EXPECT_EQ(points_scale(), scale);
+    EXPECT_FLOAT_EQ(io.FontDefault->FontSize * io.FontGlobalScale, 17.0f * scale);
+    EXPECT_FLOAT_EQ(font_of_size(22)->FontSize * io.FontGlobalScale, 22.0f * scale);
+    EXPECT_EQ(fonts->held_bytes(), 0u);
+
+    failing.clear();
+    app.icon_name += "犬";
+    settle_loop();
+    EXPECT_EQ(fallbacks_drawn(), 0);
+    EXPECT_EQ(io.FontGlobalScale, 1.0f);
+    EXPECT_EQ(io.FontDefault->FontSize, 17.0f * scale);
+    EXPECT_EQ(font_of_size(22)->FontSize, 22.0f * scale);
+  }
 }
 
 TEST(FramePacing, OnlyMessagesThatChangeNothingGoWithoutAFrame) {
@@ -385,6 +537,37 @@ TEST(FramePacing, OnlyMessagesThatChangeNothingGoWithoutAFrame) {
       {0x0113, "WM_TIMER", true},         {0x007E, "WM_DISPLAYCHANGE", true}, {0x02E0, "WM_DPICHANGED", true},
   };
   for (const Case& c : cases) EXPECT_EQ(message_asks_for_frame(c.message), c.frame) << c.name;
+}
+
+// A frame that asks to be drawn again at once is not shown and the next follows at once, but
+// never more than three in a row; a frame after input is followed by one at once, an idle one
+// by its repaint request. The rows run in order on one schedule.
+TEST(FramePacing, FramesAskingToBeDrawnAgainAreNotShownThreeTimesInARow) {
+  const std::optional<std::chrono::milliseconds> kIdle = 2000ms, kAtOnce = 0ms, kNever;
+  const struct {
+    bool redraw_now;
+    bool took_input;
+    std::optional<std::chrono::milliseconds> repaint_after;
+    bool show;
+    std::optional<std::chrono::milliseconds> next_after;
+  } rows[] = {
+      {true, false, kIdle, false, kAtOnce},  {true, true, kIdle, false, kAtOnce}, {true, false, kIdle, false, kAtOnce},
+      {true, false, kIdle, true, kIdle},     // the fourth in a row is shown anyway
+      {true, false, kIdle, false, kAtOnce},  // and the count starts again
+      {false, true, kIdle, true, kAtOnce},   {false, false, kIdle, true, kIdle},
+      {false, false, kNever, true, kNever},  {false, true, kNever, true, kAtOnce},
+  };
+  FrameSchedule schedule;
+  int i = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(i++);
+    FrameRequests requests;
+    requests.redraw_now = row.redraw_now;
+    requests.repaint_after = row.repaint_after;
+    const FrameOutcome outcome = schedule.after(requests, row.took_input);
+    EXPECT_EQ(outcome.show, row.show);
+    EXPECT_EQ(outcome.next_after, row.next_after);
+  }
 }
 
 // The heights the top and bottom panels take, and the place of "閉じる", at a DPI: in a context

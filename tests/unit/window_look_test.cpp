@@ -88,15 +88,14 @@ class Atlas : public ::testing::Test {
   }
   // A bake as the window makes it, at start and again after a text showed something new.
   static void bake(WindowFonts& fonts) {
-    ImGui::GetIO().Fonts->Clear();
-    fonts.add_to(ImGui::GetIO());
+    ASSERT_TRUE(fonts.bake(ImGui::GetIO()));
     build();
   }
 };
 
 TEST_F(Atlas, BakesEverySizeInTheOrderFontOfSizeExpects) {
   WindowFonts fonts({}, std::nullopt);  // no system fonts: the toolkit's own font at each size
-  fonts.add_to(ImGui::GetIO());
+  EXPECT_TRUE(fonts.bake(ImGui::GetIO()));
   build();
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   ASSERT_EQ(atlas.Fonts.Size, static_cast<int>(std::size(kBakedSizes)));
@@ -155,7 +154,7 @@ TEST_F(Atlas, EverySizeHoldsOnlyAsciiAndTheFixedTexts) {
   auto dejavu = read_local(kDejaVu);
   if (!ipa || !dejavu) GTEST_SKIP() << "the Debian fonts are not installed";
   WindowFonts fonts({FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
-  fonts.add_to(ImGui::GetIO());
+  fonts.bake(ImGui::GetIO());
   build();
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   ASSERT_EQ(atlas.Fonts.Size, 8);
@@ -182,7 +181,7 @@ TEST_F(Atlas, EverySizeBorrowsTheOneViewOfEachFile) {
   EXPECT_TRUE(fonts.note_body_text("猫"));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    fonts.add_to(ImGui::GetIO());
+    EXPECT_TRUE(fonts.bake(ImGui::GetIO()));
     std::set<const void*> ipa_data, dejavu_data;
     for (const ImFontConfig& config : atlas.ConfigData) {
       if (config.FontData == ipa->view().data() || config.FontData == dejavu->view().data()) {
@@ -199,13 +198,13 @@ TEST_F(Atlas, EverySizeBorrowsTheOneViewOfEachFile) {
     // What the window does once the texture is made, then at a rebake.
     atlas.ClearInputData();
     atlas.ClearTexData();
-    atlas.Clear();
   }
 }
 
 // Once the atlas has dropped its inputs the fonts let go of every file, the symbol font too,
 // and read them again for the next bake: only the files that were read, through the same
-// reader, in family order. A file that no longer reads is left out of that bake.
+// reader, in family order. When one of them no longer reads, that bake keeps the atlas as it
+// was and holds nothing; the next one, with every file back, bakes.
 TEST_F(Atlas, FilesAreDroppedAfterABakeAndReadAgainForTheNext) {
   const auto ipa = read_local(kIpaGothic);
   const auto nanum = read_local(kNanum);
@@ -225,8 +224,9 @@ TEST_F(Atlas, FilesAreDroppedAfterABakeAndReadAgainForTheNext) {
       {"Japanese and symbols", {jp, kSymbolFont}, {}, {jp, kSymbolFont}, true},
       {"all three", {jp, kKoreanFont, kSymbolFont}, {}, {jp, kKoreanFont, kSymbolFont}, true},
       {"symbols only", {kSymbolFont}, {}, {kSymbolFont}, true},
-      {"the symbol font gone", {jp, kSymbolFont}, {kSymbolFont}, {jp, kSymbolFont}, false},
+      {"the symbol font gone", {jp, kSymbolFont}, {kSymbolFont}, {jp, kSymbolFont}, true},
       {"the Japanese font gone", {jp, kSymbolFont}, {jp}, {jp, kSymbolFont}, true},
+      {"the Korean font gone", {jp, kKoreanFont, kSymbolFont}, {kKoreanFont}, {jp, kKoreanFont, kSymbolFont}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,23 +247,43 @@ TEST_F(Atlas, FilesAreDroppedAfterABakeAndReadAgainForTheNext) {
     WindowFonts fonts(choose_window_fonts(read), choose_symbol_font(read), read);
     reads.clear();
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    fonts.add_to(ImGui::GetIO());
+    ASSERT_TRUE(fonts.bake(ImGui::GetIO()));
     build();
     EXPECT_TRUE(reads.empty());
     EXPECT_EQ(fonts.held_bytes(), bytes_of(c.present));
     atlas.ClearInputData();
     fonts.drop_bytes();
     EXPECT_EQ(fonts.held_bytes(), 0u);
+    const bool has_jp = c.present.count(jp) == 1;
+    const ImFont* body_before = atlas.Fonts[4];
+    const int glyphs_before = body_before->Glyphs.Size;
 
     for (const std::string& name : c.gone) present.erase(name);
     EXPECT_TRUE(fonts.note_body_text("齋"));
-    atlas.Clear();
-    fonts.add_to(ImGui::GetIO());
-    build();
+    EXPECT_EQ(fonts.bake(ImGui::GetIO()), c.gone.empty());
     EXPECT_EQ(reads, c.read_again);
-    EXPECT_EQ(fonts.held_bytes(), bytes_of(present));
-    // 齋 from the Japanese font read again; the toolkit's own font has no kanji.
-    EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B) != nullptr, present.count(jp) == 1);
+    if (c.gone.empty()) {
+      build();
+      EXPECT_EQ(fonts.held_bytes(), bytes_of(present));
+      // 齋 from the Japanese font read again; the toolkit's own font has no kanji.
+      EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B) != nullptr, has_jp);
+    } else {
+      // Nothing held, nothing cleared: the same fonts with the same glyphs, 齋 not among them.
+      EXPECT_EQ(fonts.held_bytes(), 0u);
+      ASSERT_EQ(atlas.Fonts.Size, 8);
+      EXPECT_EQ(atlas.Fonts[4], body_before);
+      EXPECT_EQ(atlas.Fonts[4]->Glyphs.Size, glyphs_before);
+      EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B), nullptr);
+      EXPECT_NE(atlas.Fonts[4]->FindGlyphNoFallback(has_jp ? 0x30A2 /* ア */ : 'A'), nullptr);
+      // Back again: the next bake has them all, and what was noted meanwhile.
+      for (const std::string& name : c.gone) present.insert(name);
+      EXPECT_FALSE(fonts.bake_due());
+      EXPECT_TRUE(fonts.note_body_text("藤"));
+      EXPECT_TRUE(fonts.bake(ImGui::GetIO()));
+      build();
+      EXPECT_EQ(fonts.held_bytes(), bytes_of(c.present));
+      EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B) != nullptr, has_jp);
+    }
     EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x26A0) != nullptr, c.warning_sign);
   }
 
