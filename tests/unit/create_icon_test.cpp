@@ -13,6 +13,7 @@
 #include "display/restore.h"
 #include "fakes/sim_display.h"
 #include "gui/icon_app.h"
+#include "table_rows.h"
 
 namespace zel::gui {
 namespace {
@@ -324,7 +325,7 @@ TEST(CreateIconEntries, NamesAreCleanedBeforeUse) {
       {"  Lobby.  ", "Lobby"},
       {"ロビー", "ロビー"},
   };
-  for (const auto& row : rows) {
+  for_each_row(rows, [&](const auto& row) {
     SCOPED_TRACE(row.typed);
     Bench b;
     b.app.icon_name = row.typed;
@@ -335,7 +336,7 @@ TEST(CreateIconEntries, NamesAreCleanedBeforeUse) {
     EXPECT_EQ(b.creation.saved[0].name, row.stored);
     EXPECT_EQ(b.creation.events[2], std::string("desktop: ") + row.stored);
     EXPECT_EQ(b.app.icon_name, row.typed) << "the entry stays as typed";
-  }
+  });
 }
 
 TEST(CreateIconEntries, LauncherLosesBlanksAndQuotesAroundIt) {
@@ -349,7 +350,7 @@ TEST(CreateIconEntries, LauncherLosesBlanksAndQuotesAroundIt) {
       {"\" C:\\Tools\\Launcher.exe \"", " C:\\Tools\\Launcher.exe ", "C:\\Tools\\Launcher.exe"},
       {"C:\\Tools", "C:\\Tools", "C:\\Tools"},  // an existing folder passes
   };
-  for (const auto& row : rows) {
+  for_each_row(rows, [&](const auto& row) {
     SCOPED_TRACE(row.typed);
     Bench b;
     b.creation.existing.insert("C:\\Tools");
@@ -364,7 +365,7 @@ TEST(CreateIconEntries, LauncherLosesBlanksAndQuotesAroundIt) {
                                                 record_of("Lobby"), row.program));
     EXPECT_NE(b.creation.events[7].find(std::string("\nランチャー: ") + row.program + "\n"), std::string::npos);
     EXPECT_EQ(b.app.launcher, row.typed);
-  }
+  });
 }
 
 // [SECTION] Summary lines

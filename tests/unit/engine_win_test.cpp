@@ -6,6 +6,7 @@
 #include "display/rebuild.h"
 #include "display/restore.h"
 #include "display/win_display_api.h"
+#include "table_rows.h"
 
 namespace zel::display {
 namespace {
@@ -55,12 +56,13 @@ TEST(EngineOnWindows, MonitorNotConnectedIsNamed) {
   layout->ccd.targets[1] = nowhere;
   layout->monitor[1].path = nowhere;
   layout->monitor[1].name = "Nowhere 27";
-  for (const Restore mode : {Restore::ValidateOnly, Restore::Apply}) {
+  for_each_row({Restore::ValidateOnly, Restore::Apply}, [&](const Restore mode) {
+    SCOPED_TRACE(mode == Restore::Apply ? "apply" : "validate only");
     const RestoreResult result = restore_layout(api, *layout, mode);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), DisplayError{MissingMonitors{{"Nowhere 27"}}});
     EXPECT_EQ(display_error_text(result.error()), "アイコン作成時のモニターが見つかりません: Nowhere 27");
-  }
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "fakes/sim_display.h"
+#include "table_rows.h"
 
 namespace zel::gui {
 namespace {
@@ -99,7 +100,7 @@ TEST(IconAppRefresh, ChangesOfTheKeySetTheFlag) {
       {"switched off (no gdi name, no mode)", [](SimDisplay& s) { s.active.pop_back(); }},
       {"unplugged", [](SimDisplay& s) { s.active.pop_back(), s.targets.pop_back(); }},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;  // a fresh machine and window for each change
     two_side_by_side(sim);
@@ -110,7 +111,7 @@ TEST(IconAppRefresh, ChangesOfTheKeySetTheFlag) {
     c.change(sim);
     refresh_monitors(app);
     EXPECT_TRUE(app.rows_changed);
-  }
+  });
 }
 
 TEST_F(IconAppTest, RefreshNeverClearsTheFlag) {

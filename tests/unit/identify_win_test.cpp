@@ -5,6 +5,7 @@
 #include "display/monitors.h"
 #include "display/win_display_api.h"
 #include "identify_win_fixtures.h"
+#include "table_rows.h"
 
 namespace zel::gui {
 namespace {
@@ -37,33 +38,34 @@ TEST(IdentifyWindows, OnePerPictureClickClosesOneTimerTheOther) {
   ASSERT_EQ(windows.size(), 2u);
 
   struct Expected {
+    HWND window;
     RECT rect;
     const char* label;
   };
-  const Expected expected[] = {{{40, 40, 520, 310}, "1"}, {{1960, 40, 2280, 296}, "2"}};
-  for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(expected[i].label);
-    HWND w = windows[i];
+  const Expected expected[] = {{windows[0], {40, 40, 520, 310}, "1"}, {windows[1], {1960, 40, 2280, 296}, "2"}};
+  for_each_row(expected, [&](const Expected& e) {
+    SCOPED_TRACE(e.label);
+    HWND w = e.window;
     EXPECT_EQ(test::class_name(w), L"ZelIconIdentify");
     EXPECT_EQ(GetWindowTextLengthW(w), 0);
     RECT r{};
     ASSERT_TRUE(GetWindowRect(w, &r));
-    EXPECT_EQ(r.left, expected[i].rect.left);
-    EXPECT_EQ(r.top, expected[i].rect.top);
-    EXPECT_EQ(r.right, expected[i].rect.right);
-    EXPECT_EQ(r.bottom, expected[i].rect.bottom);
+    EXPECT_EQ(r.left, e.rect.left);
+    EXPECT_EQ(r.top, e.rect.top);
+    EXPECT_EQ(r.right, e.rect.right);
+    EXPECT_EQ(r.bottom, e.rect.bottom);
     // Windows adds WS_CLIPSIBLINGS to every top-level window.
     EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & ~LONG_PTR{WS_CLIPSIBLINGS}, 0x90000000);
     EXPECT_EQ(GetWindowLongPtrW(w, GWL_EXSTYLE), 0x08000088);
     EXPECT_TRUE(IsWindowVisible(w));
-    EXPECT_EQ(test::label_of(w), expected[i].label);
+    EXPECT_EQ(test::label_of(w), e.label);
     // Dark blue with the label in white.
     test::PixelCounts pixels;
     EXPECT_TRUE(wait_until([&] {
       pixels = test::count_pixels(w);
       return pixels.background > 0 && pixels.white > 0;
     })) << pixels.background << " background, " << pixels.white << " white";
-  }
+  });
 
   click(windows[0]);
   ASSERT_TRUE(wait_until([&] { return !IsWindow(windows[0]); }));

@@ -7,6 +7,7 @@
 #include "display/rebuild.h"
 #include "engine_fixtures.h"
 #include "support/text.h"
+#include "table_rows.h"
 
 namespace zel::display {
 namespace {
@@ -112,7 +113,7 @@ TEST(CaptureLayout, Failures) {
       {"own active query fails after enumeration", [](SimDisplay& s) { s.query_results = {0, 0, 87}; },
        "QueryDisplayConfig 失敗 (87)"},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;
     two_side_by_side(sim);
@@ -120,7 +121,7 @@ TEST(CaptureLayout, Failures) {
     const auto layout = capture_layout(sim);
     ASSERT_FALSE(layout.ok());
     EXPECT_EQ(layout.error(), c.text);
-  }
+  });
 }
 
 TEST(MatchesCurrentMonitors, Table) {
@@ -158,7 +159,7 @@ TEST(MatchesCurrentMonitors, Table) {
       {"enumeration fails with both empty", [](Stored& s) { s.clear(); },
        [](SimDisplay& m) { m.active.clear(), m.buffer_size_results = {31}; }, false},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;
     two_side_by_side(sim);
@@ -168,7 +169,7 @@ TEST(MatchesCurrentMonitors, Table) {
     c.edit_stored(stored);
     c.edit_machine(sim);
     EXPECT_EQ(matches_current_monitors(sim, stored), c.expected);
-  }
+  });
 }
 
 TEST(MatchesCurrentMonitors, ThreeMonitorsSplitTheSameWayUnderOtherGroupValues) {

@@ -12,6 +12,7 @@
 #endif
 
 #include "support/paths.h"
+#include "table_rows.h"
 
 namespace zel {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(LogFile, SizeLimitDeletesOnlyFilesLargerThanTheLimit) {
       {kLogSizeLimit + 1, true, false},
   };
   fs::create_directories(file().parent_path());
-  for (const Row& r : rows) {
+  for_each_row(rows, [&](const Row& r) {
     SCOPED_TRACE(testing::Message() << r.size << (r.read_only ? " read-only" : ""));
     std::error_code ec;
     if (fs::exists(file())) fs::permissions(file(), fs::perms::owner_all, ec);
@@ -183,7 +184,7 @@ TEST_F(LogFile, SizeLimitDeletesOnlyFilesLargerThanTheLimit) {
       EXPECT_EQ(content.substr(0, filler.size()), filler);
       expect_lines(content.substr(filler.size()), {"next"});
     }
-  }
+  });
 }
 
 TEST_F(LogFile, FileAtTheLimitGrowsPastItAndIsReplacedByTheNextLine) {

@@ -8,6 +8,7 @@
 #include "display/restore.h"
 #include "engine_fixtures.h"
 #include "support/text.h"
+#include "table_rows.h"
 
 namespace zel::display {
 namespace {
@@ -268,7 +269,7 @@ TEST(RebuildDisplayConfig, MissingMonitorNames) {
       {"no stored monitor of that path", {"\\\\?\\NOWHERE", "gone-x"}, {"\\\\?\\NOWHERE", "Dell"}},
       {"unnamed paths merge too", {"\\\\?\\NOWHERE", "\\\\?\\NOWHERE"}, {"\\\\?\\NOWHERE"}},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;
     two_side_by_side(sim);
@@ -276,7 +277,7 @@ TEST(RebuildDisplayConfig, MissingMonitorNames) {
     const auto rebuilt = rebuild_display_config(sim, layout_of(paths, {}, c.targets, monitors));
     ASSERT_FALSE(rebuilt.ok());
     EXPECT_EQ(rebuilt.error(), DisplayError{MissingMonitors{c.names}});
-  }
+  });
 }
 
 // The text with its first `count` bytes replaced by `head`.
@@ -304,7 +305,7 @@ TEST(RebuildDisplayConfig, CorruptStoredData) {
       {"one target fewer than paths", one_path + one_path, "", 1},
       {"one target more than paths", one_path, "", 2},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;
     two_side_by_side(sim);
@@ -315,7 +316,7 @@ TEST(RebuildDisplayConfig, CorruptStoredData) {
     ASSERT_FALSE(rebuilt.ok());
     EXPECT_EQ(message_of(rebuilt.error()), kCorrupt);
     EXPECT_EQ(sim.query_results.size(), 1u);
-  }
+  });
 }
 
 TEST(RebuildDisplayConfig, QueryFailureBeforeMissingBeforeAssignment) {

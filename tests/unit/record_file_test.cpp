@@ -14,6 +14,7 @@
 #include "record_fixtures.h"
 #include "support/files.h"
 #include "support/paths.h"
+#include "table_rows.h"
 
 namespace zel::record {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(RecordFile, SystemErrorTextCarriesTheCode) {
 
 TEST_F(RecordFile, SaveWritesTheDocumentUnderItsName) {
   const std::filesystem::path folder = root() / "nested" / "icons";  // made with its parent
-  for (const auto& golden : fixtures::kGoldens) {
+  for_each_row(fixtures::kGoldens, [&](const auto& golden) {
     SCOPED_TRACE(golden.file);
     const IconSettings settings = golden.settings();
     const auto saved = save_icon_settings(settings, folder);
@@ -62,7 +63,7 @@ TEST_F(RecordFile, SaveWritesTheDocumentUnderItsName) {
     const auto loaded = load_icon_settings(*saved);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     EXPECT_EQ(*loaded, settings);
-  }
+  });
   // Nothing but the records: no temporaries left behind.
   EXPECT_EQ(folder_names(folder).size(), 4u);
 }

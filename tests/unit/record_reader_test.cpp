@@ -8,6 +8,7 @@
 #include "record/layout_table.h"
 #include "record/toml_values.h"
 #include "record_fixtures.h"
+#include "table_rows.h"
 
 namespace zel::record {
 namespace {
@@ -65,7 +66,7 @@ struct Fault {
 };
 
 void expect_faults(const std::vector<Fault>& faults) {
-  for (const Fault& f : faults) {
+  for_each_row(faults, [&](const Fault& f) {
     SCOPED_TRACE(f.what);
     const ReaderError error = read_error(f.document);
     EXPECT_EQ(error.message, f.message);
@@ -75,7 +76,7 @@ void expect_faults(const std::vector<Fault>& faults) {
     std::string_view shown = f.document;
     if (shown.starts_with("\xEF\xBB\xBF")) shown.remove_prefix(3);
     EXPECT_EQ(reader_error_text(error, shown), frame(shown, f.line, f.column, f.carets, f.message));
-  }
+  });
 }
 
 IconSettings read_ok(const std::string& document);
@@ -279,13 +280,13 @@ TEST(RecordReader, OverflowingNumbersFailWhileParsing) {
        "Error while parsing decimal integer: '18446744073709551615' is not representable in 64 bits"},
       {"extra = 1e400", "Error while parsing floating-point: '1e400' could not be interpreted as a value"},
   };
-  for (const auto& c : cases) {
+  for_each_row(cases, [&](const auto& c) {
     SCOPED_TRACE(c.line);
     const ReaderError error = read_error("name = 5\n" + c.line + "\n");
     EXPECT_EQ(error.message, c.message);
     ASSERT_TRUE(error.span.has_value());
     EXPECT_EQ(error.span->begin.line, 2u);
-  }
+  });
 }
 
 TEST(RecordReader, FoundPhrases) {

@@ -6,6 +6,7 @@
 #include "record/icon_settings.h"
 #include "record/toml_writer.h"
 #include "record_fixtures.h"
+#include "table_rows.h"
 
 namespace zel::record {
 namespace {
@@ -54,7 +55,7 @@ TEST(TomlString, FirstFittingFormAndItsEscapes) {
       {"x\"\"\"\"y'''\n", StringForm::escaped, "\"\"\"\nx\"\"\\\"\"y'''\n\"\"\""},
       {"\"\"\"\n'''", StringForm::escaped, "\"\"\"\n\"\"\\\"\n'''\"\"\""},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(::testing::Message() << "text [" << c.text << "] as " << form_name(c.form));
     EXPECT_STREQ(form_name(toml_string_form(c.text)), form_name(c.form));
     EXPECT_EQ(toml_string(c.text), c.written);
@@ -62,7 +63,7 @@ TEST(TomlString, FirstFittingFormAndItsEscapes) {
     const auto parsed = toml::parse("k = " + toml_string(c.text) + "\n");
     ASSERT_TRUE(parsed) << parsed.error().description();
     EXPECT_EQ(parsed.table()["k"].value<std::string>(), c.text);
-  }
+  });
 }
 
 TEST(TomlDocument, TargetsTakeOneOfThreeForms) {
@@ -85,7 +86,7 @@ TEST(TomlDocument, RefusesTextThatIsNotUtf8) {
 }
 
 TEST(IconSettingsDocument, GoldenDocumentsByteForByteAndBack) {
-  for (const auto& golden : kGoldens) {
+  for_each_row(kGoldens, [&](const auto& golden) {
     SCOPED_TRACE(golden.file);
     const std::string expected = fixtures::read_bytes(fixtures::data_file(golden.file));
     ASSERT_FALSE(expected.empty());
@@ -96,7 +97,7 @@ TEST(IconSettingsDocument, GoldenDocumentsByteForByteAndBack) {
     const auto read_back = parse_icon_settings(expected);
     ASSERT_TRUE(read_back.ok()) << read_back.error().message;
     EXPECT_EQ(*read_back, golden.settings());
-  }
+  });
 }
 
 TEST(IconSettingsDocument, WriterErrorComesBackUnframed) {

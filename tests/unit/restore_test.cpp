@@ -8,6 +8,7 @@
 
 #include "display/rebuild.h"
 #include "engine_fixtures.h"
+#include "table_rows.h"
 
 namespace zel::display {
 namespace {
@@ -178,7 +179,7 @@ TEST(RestoreLayout, RollbackBringsBackTheArrangementFound) {
          s.set_config_results = {0, 0, 0, 0, 0, 31, 31};
        }},
   };
-  for (const auto& c : cases) {
+  for_each_row(cases, [&](const auto& c) {
     SCOPED_TRACE(c.what);
     SimDisplay sim;
     Layout layout = capture_then_move(sim);
@@ -188,7 +189,7 @@ TEST(RestoreLayout, RollbackBringsBackTheArrangementFound) {
     EXPECT_EQ(sim.active[1].source, 1u);  // the clone switch had put both on source 0
     EXPECT_EQ(sim.active[1].x, -1280);
     EXPECT_EQ(sim.set_calls.back().flags, kApply);
-  }
+  });
 }
 
 TEST(RestoreLayout, NoSnapshotMeansNoRollback) {
@@ -211,7 +212,7 @@ TEST(RestoreLayout, DuplicatedGroupsTryCloneFirst) {
       {{1, 2, 3}, {kExtend, kClone}},
       {{}, {kExtend, kClone}},
   };
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(testing::PrintToString(c.groups));
     SimDisplay sim;
     two_side_by_side(sim);
@@ -227,7 +228,7 @@ TEST(RestoreLayout, DuplicatedGroupsTryCloneFirst) {
     for (const uint32_t f : flags_of(sim))
       if (f == kClone || f == kExtend) switches.push_back(f);
     EXPECT_EQ(switches, c.switches);
-  }
+  });
 }
 
 TEST(RestoreLayout, ValidateOnlyAlwaysAsksWindowsAndNeverWaits) {
@@ -318,7 +319,7 @@ TEST(SetDisplayConfig, RefusalTexts) {
   };
   DisplayConfig config;
   config.paths = {path_between(kGpu, 0, 0)};
-  for (const Case& c : cases) {
+  for_each_row(cases, [&](const Case& c) {
     SCOPED_TRACE(c.code);
     SimDisplay sim;
     two_side_by_side(sim);
@@ -326,7 +327,7 @@ TEST(SetDisplayConfig, RefusalTexts) {
     const auto result = set_display_config(sim, config, kValidate);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), c.text);
-  }
+  });
 }
 
 TEST(SetDisplayConfig, PassesArraysAsHeldAndNoModeArrayWhenThereAreNoModes) {

@@ -11,6 +11,7 @@
 #include "record/icon_settings.h"
 #include "support/message_box.h"
 #include "support/paths.h"
+#include "table_rows.h"
 
 namespace zel::app {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(RunMode, UnreadableRecordIsLoggedUnchangedAndShownWithTheAdvice) {
       {"broken.zelicon", "name = \n"},
       {"no-layout.zelicon", "name = \"a\"\nprogram = \"b\"\nwait_secs = 1\n"},
   };
-  for (const Row& r : rows) {
+  for_each_row(rows, [&](const Row& r) {
     SCOPED_TRACE(r.file);
     env_.events.clear();
     const fs::path file = folder_ / r.file;
@@ -125,7 +126,7 @@ TEST_F(RunMode, UnreadableRecordIsLoggedUnchangedAndShownWithTheAdvice) {
     EXPECT_NE(text.find(path), std::string::npos);
     EXPECT_EQ(run(path), (Events{"lock", "log: " + text,
                                  "error: " + text + "\n\nZELアイコン作成でアイコンを作成し直してください。"}));
-  }
+  });
   EXPECT_TRUE(sim_.set_calls.empty());
 }
 
@@ -229,7 +230,7 @@ TEST(SleepInPieces, EveryWaitGoesInPiecesThatSleepCanTake) {
   } cases[] = {
       {0, 0, 0}, {7, 1, 7000}, {1'000'000, 1, 1'000'000'000}, {1'000'001, 2, 1000}, {4294967295u, 4295, 967'295'000},
   };
-  for (const auto& c : cases) {
+  for_each_row(cases, [&](const auto& c) {
     SCOPED_TRACE(c.seconds);
     std::vector<uint32_t> pieces;
     sleep_in_pieces(c.seconds, [&](uint32_t milliseconds) { pieces.push_back(milliseconds); });
@@ -241,7 +242,7 @@ TEST(SleepInPieces, EveryWaitGoesInPiecesThatSleepCanTake) {
       EXPECT_EQ(pieces[i], i + 1 < pieces.size() ? 1'000'000'000u : c.last);
     }
     EXPECT_EQ(total, uint64_t{c.seconds} * 1000);
-  }
+  });
 }
 
 TEST(QuestionBox, OnlyYesGoesAheadAndABoxThatFailedIsNo) {

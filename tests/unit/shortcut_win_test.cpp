@@ -18,6 +18,7 @@
 #include "support/paths.h"
 #include "support/shell.h"
 #include "support/win_text.h"
+#include "table_rows.h"
 
 namespace zel::gui {
 namespace {
@@ -99,12 +100,12 @@ class Shortcut : public ::testing::Test {
 TEST_F(Shortcut, DesktopPathIsTheUsersDesktopFolderAndTheName) {
   const std::string desktop = profile_desktop();
   ASSERT_TRUE(exists(desktop)) << desktop;
-  for (const std::string name : {"Lobby", "ZELランチャー", "a b"}) {
+  for_each_row({"Lobby", "ZELランチャー", "a b"}, [&](const std::string& name) {
     SCOPED_TRACE(name);
     const auto path = desktop_shortcut_path(name);
     ASSERT_TRUE(path.ok()) << path.error();
     EXPECT_TRUE(ascii_iequals(*path, desktop + "\\" + name + ".lnk")) << *path;
-  }
+  });
 }
 
 TEST_F(Shortcut, AFolderThatCannotHoldTheShortcutIsRefused) {
@@ -116,12 +117,12 @@ TEST_F(Shortcut, AFolderThatCannotHoldTheShortcutIsRefused) {
       {std::u16string(u"C:\\x") + char16_t(0xD800), "デスクトップのフォルダーを取得できません: フォルダーのパスに不正な文字が含まれています"},
       {std::u16string(u"C:\\") + char16_t(0xDC00) + u"x", "デスクトップのフォルダーを取得できません: フォルダーのパスに不正な文字が含まれています"},
   };
-  for (const auto& row : rows) {
+  for_each_row(rows, [&](const auto& row) {
     SCOPED_TRACE(row.text);
     const auto path = shortcut_path_in(row.folder, "Lobby");
     ASSERT_FALSE(path.ok());
     EXPECT_EQ(path.error(), row.text);
-  }
+  });
   const auto paired = shortcut_path_in(std::u16string(u"C:\\") + char16_t(0xD83D) + char16_t(0xDE00), "Lobby");
   ASSERT_TRUE(paired.ok()) << paired.error();
   EXPECT_EQ(*paired, "C:\\\U0001F600\\Lobby.lnk");
@@ -148,7 +149,7 @@ TEST_F(Shortcut, WritesALinkThatReadsBack) {
       {in_folder("ロビー 2.lnk"), "C:\\Launcher.exe", "C:\\zel icons\\ロビー 2.zelicon", "1|2 のみに表示", "C:\\"},
       {in_folder("quoted.lnk"), " D:\\Spiele\\Start.exe ", "C:\\i.zelicon", "表示画面を複製 (1|2)", " D:\\Spiele"},
   };
-  for (const auto& row : rows) {
+  for_each_row(rows, [&](const auto& row) {
     SCOPED_TRACE(row.shortcut);
     ASSERT_FALSE(exists(row.shortcut));
     const auto made = create_shortcut(row.shortcut, row.record, row.program, row.mode);
@@ -162,7 +163,7 @@ TEST_F(Shortcut, WritesALinkThatReadsBack) {
     EXPECT_EQ(fields.icon, row.program);
     EXPECT_EQ(fields.icon_index, 0);
     EXPECT_EQ(fields.description, std::string(row.mode) + " にしてから起動します (ZELアイコン作成)");
-  }
+  });
   DeleteFileW(widen(*on_desktop).c_str());
 }
 
@@ -296,7 +297,7 @@ TEST(ShortcutResult, FailureTextComesFromTheErrorInformation) {
       {"Japanese and an unpaired surrogate", false, false, u"", u"",
        std::u16string(u"拒否") + char16_t(0xD800) + u"。", "拒否\uFFFD。"},
   };
-  for (const auto& row : rows) {
+  for_each_row(rows, [&](const auto& row) {
     SCOPED_TRACE(row.label);
     FakeErrorInfo info;
     info.offers_restricted = row.offers_restricted;
@@ -309,21 +310,21 @@ TEST(ShortcutResult, FailureTextComesFromTheErrorInformation) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "ショートカットを作成できません (C:\\Users\\op\\Desktop\\Lobby.lnk): " + row.message);
     EXPECT_EQ(info.references, 1u) << "the error information is released once the text is made";
-  }
+  });
 }
 
 TEST(ShortcutResult, WithoutErrorInformationTheSystemTextOfTheCode) {
-  for (const HRESULT code : {E_POINTER, HRESULT(0x80070003), E_FAIL}) {
+  for_each_row({E_POINTER, HRESULT(0x80070003), E_FAIL}, [&](const HRESULT code) {
     SCOPED_TRACE(code);
     const auto result = shortcut_result(code, ComPtr<IErrorInfo>(), "x.lnk");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "ショートカットを作成できません (x.lnk): " + system_message_text(static_cast<uint32_t>(code)));
-  }
+  });
   EXPECT_FALSE(system_message_text(0x80070003).empty()) << "Windows knows the text of a missing path";
 }
 
 TEST(ShortcutResult, NonNegativeCodesSucceedAndHandTheValueOn) {
-  for (const HRESULT code : {S_OK, S_FALSE, HRESULT(0x00040000)}) {
+  for_each_row({S_OK, S_FALSE, HRESULT(0x00040000)}, [&](const HRESULT code) {
     SCOPED_TRACE(code);
     FakeErrorInfo info;
     EXPECT_TRUE(shortcut_result(code, lend(info), "x.lnk").ok());
@@ -331,7 +332,7 @@ TEST(ShortcutResult, NonNegativeCodesSucceedAndHandTheValueOn) {
     ASSERT_TRUE(value.ok());
     EXPECT_EQ(*value, 42);
     EXPECT_EQ(info.references, 1u);
-  }
+  });
 }
 
 TEST(ShortcutResult, ErrorInformationIsTakenOnceAndCleared) {
