@@ -21,6 +21,7 @@
 #include "gui/window_app.h"
 #include "gui/window_look.h"
 #include "gui/window_size.h"
+#include "table_rows.h"
 
 namespace zel::gui {
 namespace {
@@ -260,7 +261,7 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
       {"a command's first vertex", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.VtxOffset += 1; }},
       {"a command's first index", [] {}, [](ImDrawList&, ImDrawCmd& command) { command.IdxOffset += 3; }},
   };
-  for (const Change& change : changes) {
+  for_each_row(changes, [&](const Change& change) {
     SCOPED_TRACE(change.what);
     change.make();
     settle();
@@ -279,7 +280,7 @@ TEST_F(WindowFrame, EveryChangeOfThePictureIsDrawnOnce) {
     }
     frame();
     EXPECT_FALSE(shown.needs_drawing(*ImGui::GetDrawData()));
-  }
+  });
 }
 
 // The window's fonts bake only ASCII and the characters of its fixed texts, at every size, and
@@ -485,7 +486,7 @@ TEST_F(WindowGlyphs, AFontThatCannotBeReadAgainStaysInUse) {
       {kJapaneseFontCandidates[0], 144}, {kKoreanFont, 144}, {kSymbolFont, 144},
   };
   ImGuiIO& io = ImGui::GetIO();
-  for (const auto& c : cases) {
+  for_each_row(cases, [&](const auto& c) {
     SCOPED_TRACE(std::string(c.failing) + (c.dpi ? " at a new DPI" : " at a new character"));
     failing.clear();
     start_fonts();
@@ -520,7 +521,7 @@ TEST_F(WindowGlyphs, AFontThatCannotBeReadAgainStaysInUse) {
     EXPECT_EQ(io.FontGlobalScale, 1.0f);
     EXPECT_EQ(io.FontDefault->FontSize, 17.0f * scale);
     EXPECT_EQ(font_of_size(22)->FontSize, 22.0f * scale);
-  }
+  });
 }
 
 TEST(FramePacing, OnlyMessagesThatChangeNothingGoWithoutAFrame) {

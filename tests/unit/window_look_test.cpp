@@ -12,6 +12,7 @@
 #include "gui/frame.h"
 #include "gui/window_app.h"
 #include "support/text.h"
+#include "table_rows.h"
 
 namespace zel::gui {
 namespace {
@@ -50,7 +51,7 @@ TEST(WindowFontChoice, FirstReadableJapaneseFontThenKorean) {
       {"meiryo and msgothic", {kMeiryo, kMsGothic}, {"jp"}, {kMeiryo}, {kYuGothic, kMeiryo, kMalgun}},
       {"no Japanese, Korean present", {kMalgun}, {"ko"}, {kMalgun}, {kYuGothic, kMeiryo, kMsGothic, kMalgun}},
   };
-  for (const auto& c : cases) {
+  for_each_row(cases, [&](const auto& c) {
     SCOPED_TRACE(c.what);
     FontFolder folder{c.present, {}};
     const std::vector<FontFile> fonts = choose_window_fonts(folder.reader());
@@ -60,7 +61,7 @@ TEST(WindowFontChoice, FirstReadableJapaneseFontThenKorean) {
       EXPECT_EQ(fonts[i].bytes->view(), "bytes of " + c.from[i]);
     }
     EXPECT_EQ(folder.read, c.read);
-  }
+  });
 }
 
 TEST(WindowFontChoice, SymbolFontIsOptional) {
@@ -228,7 +229,7 @@ TEST_F(Atlas, FilesAreDroppedAfterABakeAndReadAgainForTheNext) {
       {"the Japanese font gone", {jp, kSymbolFont}, {jp}, {jp, kSymbolFont}, true},
       {"the Korean font gone", {jp, kKoreanFont, kSymbolFont}, {kKoreanFont}, {jp, kKoreanFont, kSymbolFont}, true},
   };
-  for (const auto& c : cases) {
+  for_each_row(cases, [&](const auto& c) {
     SCOPED_TRACE(c.what);
     ImGui::DestroyContext();
     ImGui::CreateContext();
@@ -285,7 +286,7 @@ TEST_F(Atlas, FilesAreDroppedAfterABakeAndReadAgainForTheNext) {
       EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x9F4B) != nullptr, has_jp);
     }
     EXPECT_EQ(atlas.Fonts[4]->FindGlyphNoFallback(0x26A0) != nullptr, c.warning_sign);
-  }
+  });
 
   // Fonts that cannot be read again keep their bytes.
   WindowFonts kept({FontFile{"jp", ipa}}, FontFile{"symbols", dejavu});
