@@ -36,6 +36,13 @@ colour_box() {
   IFS='x+' read -r w h x y <<<"$box"
   echo "$w $h $((x + offset_x)) $((y + offset_y))"
 }
+# Dark pixels (text, the caret) inside a rectangle of a screenshot: below two thirds of white,
+# so the thin strokes of kanji, drawn as grey at small sizes, count too.
+#   count_ink SHOT WxH+X+Y
+count_ink() {
+  convert "$WORK/$1.png" -crop "$2" +repage -colorspace gray -threshold 65% -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 trap 'window_exit $?' EXIT
@@ -84,6 +91,10 @@ check "idle window does not spin" yes "$([ "$idle" -lt 150 ] && echo yes || echo
 read -r bw bh bx by <<<"$(colour_box start "$bottom" 'rgb(40,100,200)')"
 field_x=$((bx - $(px 120)))
 row1_y=$((by - $(px 61)))
+# The launcher field itself: 30 high, as wide as the panel less its margins and 360, ending 10
+# before "参照…"; 2 pixels inside it, for rounding.
+field_w=$((cw - $(px 376)))
+launcher_field="$((field_w - 4))x$(($(px 30) - 4))+$((bx - $(px 10) - field_w + 2))+$((row1_y - $(px 15) + 2))"
 click "$field_x" "$row1_y"
 xdotool key ctrl+a
 xdotool type --delay 30 "$launcher_win"
@@ -137,23 +148,65 @@ green=$(count_colour created "$bottom" 'rgb(20,120,40)')
 check "success status in green" yes "$([ "$green" -gt 0 ] && echo yes || echo no)"
 rm -f "$desktop/$name.lnk"
 
-# 6b. A launcher chosen in a folder whose name holds a character beyond U+FFFF (𠮷野) keeps it
-# through focusing and editing the field, into the record and the shortcut.
+# 6b. A launcher chosen in a folder whose name holds a character beyond U+FFFF (𠮷野) is drawn
+# with its glyphs, baked once the field shows them, and keeps it through focusing and editing
+# the field, into the record and the shortcut.
 mkdir -p "$E2E_DIR/𠮷野"
 cp "$LAUNCHER_EXE" "$E2E_DIR/𠮷野/launcher.exe"
 yoshi_win="C:\\zel-e2e-$$\\𠮷野\\launcher.exe"
+# Focuses the launcher field and edits its end, leaving the caret there.
+edit_launcher_end() {
+  click "$field_x" "$row1_y"
+  xdotool key End
+  xdotool type x
+  xdotool key BackSpace
+}
+# Shoots the screen until the ink of the launcher field stands still; sets ink.
+#   steady_field_ink SHOT
+steady_field_ink() {
+  local _ last=-1
+  for _ in $(seq 1 10); do
+    sleep 0.2
+    shot "$1"
+    ink=$(count_ink "$1" "$launcher_field")
+    [ "$ink" == "$last" ] && return 0
+    last=$ink
+  done
+}
+# Shoots the screen until the launcher field holds more ink than the path with the fallback
+# glyphs ($fallback_ink) by a margin, for up to 5 s; sets ink. Drawn as fallback glyphs, two
+# kanji make exactly that path's pixels; drawn as themselves, over 100 more at 96 DPI and over
+# 200 at 144, so the margin is 30 at 96, scaled with the area.
+#   glyph_field_ink SHOT
+glyph_field_ink() {
+  local until=$((SECONDS + 5))
+  while :; do
+    shot "$1"
+    ink=$(count_ink "$1" "$launcher_field")
+    [ "$ink" -gt $((fallback_ink + glyph_margin)) ] && return 0
+    [ "$SECONDS" -lt "$until" ] || return 0
+    sleep 0.2
+  done
+}
+# The reference: the same path with "??", the fallback glyph, in place of the two kanji, typed
+# and edited alike.
+click "$field_x" "$row1_y"
+xdotool key ctrl+a
+xdotool type --delay 30 "C:\\zel-e2e-$$\\??\\launcher.exe"
+edit_launcher_end
+steady_field_ink fallback
+fallback_ink=$ink
+glyph_margin=$((30 * dpi * dpi / 9216))
 click $((bx + $(px 30))) "$row1_y"
 set +e
 "$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog2.box")" 20000 "" "$yoshi_win" \
   >/dev/null 2>&1 </dev/null
 set -e
 sleep 0.5
-click "$field_x" "$row1_y"
-xdotool key End
-xdotool type x
-xdotool key BackSpace
-sleep 0.3
-shot yoshi
+edit_launcher_end
+glyph_field_ink yoshi
+check "𠮷野: drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
+  "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
 create yoshi
 box=$(cat "$WORK/yoshi.box" 2>/dev/null || true)
 check_contains "𠮷野: the launcher in the information box" "ランチャー: $yoshi_win" "$box"
