@@ -43,6 +43,13 @@ count_ink() {
   convert "$WORK/$1.png" -crop "$2" +repage -colorspace gray -threshold 65% -negate \
     -format '%[fx:round(mean*w*h)]' info:
 }
+# Pixels that differ (beyond rounding) between the same rectangle of two screenshots.
+#   count_changed SHOT1 SHOT2 WxH+X+Y
+count_changed() {
+  convert "$WORK/$1.png" -crop "$3" +repage "$WORK/crop1.miff"
+  convert "$WORK/$2.png" -crop "$3" +repage "$WORK/crop2.miff"
+  compare -metric AE -fuzz 10% "$WORK/crop1.miff" "$WORK/crop2.miff" null: 2>&1 || true
+}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 trap 'window_exit $?' EXIT
@@ -217,7 +224,44 @@ check "𠮷野: in the shortcut" yes \
   "$(LC_ALL=C grep -qaF "$(printf '\x42\xd8\xb7\xdf\xce\x91')" "$desktop/launcher.lnk" 2>/dev/null && echo yes || echo no)"
 rm -f "$desktop/launcher.lnk"
 
-# 6c. While the file dialog is open the window is disabled and the dialog stays in front of
+# 6c. Another program holds the Japanese font open for writing (sharing reading and writing)
+# when a chosen path brings kanji the atlas lacks (齋藤): the window rebakes all the same, its
+# fixed texts keep their glyphs and the new kanji get theirs.
+mkdir -p "$E2E_DIR/齋藤"
+cp "$LAUNCHER_EXE" "$E2E_DIR/齋藤/launcher.exe"
+# Laid out as 6b's path, so its "??" reference holds here too.
+saito_win="C:\\zel-e2e-$$\\齋藤\\launcher.exe"
+# The notice band (a smaller size) and the settings' labels (the body size), left of the fields.
+notice_band="${band_w}x${band_h}+${band_x}+${band_y}"
+labels_x=$((cx + $(px 4)))
+labels_y=$((row1_y - $(px 15)))
+labels="$((bx - $(px 18) - field_w - labels_x))x$((by + $(px 36) - labels_y))+$labels_x+$labels_y"
+shot unheld
+"$WINE" "$HELPERS/file_holder.exe" 'C:\windows\Fonts\YuGothM.ttc' "$(winpath "$WORK/hold.ready")" \
+  "$(winpath "$WORK/hold.release")" 20000 >"$WORK/hold.out" 2>"$WORK/hold.err" </dev/null &
+hold_pid=$!
+for _ in $(seq 1 100); do
+  { [ -f "$WORK/hold.ready" ] || ! kill -0 "$hold_pid" 2>/dev/null; } && break
+  sleep 0.1
+done
+check "another program holds the Japanese font open for writing" yes "$([ -f "$WORK/hold.ready" ] && echo yes || echo no)"
+click $((bx + $(px 30))) "$row1_y"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog_held.box")" 20000 "" "$saito_win" \
+  >/dev/null 2>&1 </dev/null
+set -e
+sleep 0.5
+edit_launcher_end
+glyph_field_ink held
+check "font held: 齋藤 drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
+  "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
+check "font held: the notice band drawn as before (pixels changed)" 0 "$(count_changed unheld held "$notice_band")"
+check "font held: the settings' labels drawn as before (pixels changed)" 0 "$(count_changed unheld held "$labels")"
+touch "$WORK/hold.release"
+wait_exit "$hold_pid"
+check "the other program let go of the font" 0 "$rc"
+
+# 6d. While the file dialog is open the window is disabled and the dialog stays in front of
 # it, after a click on the window and after the window is brought to the front; once the
 # dialog is cancelled the window is enabled and in front again.
 click $((bx + $(px 30))) "$row1_y"
@@ -243,7 +287,7 @@ sleep 0.5
 wrun dialog_closed "$HELPERS/window_probe.exe" 20000 state
 check "dialog cancelled: window enabled and in front" "1 window" "$(tr -d '\r' <"$WORK/dialog_closed.out")"
 
-# 6d. The window is enabled again before the dialog goes, so Windows hands the activation back
+# 6e. The window is enabled again before the dialog goes, so Windows hands the activation back
 # to it, never to another program's window below it: the dialog cancelled, then confirmed.
 "$WINE" "$HELPERS/activation_watch.exe" 20000 2 "$(winpath "$WORK/watch.ready")" >"$WORK/watch.out" \
   2>"$WORK/watch.err" </dev/null &
