@@ -5,6 +5,10 @@ add_executable(window_probe window_probe.cpp)
 target_link_options(window_probe PRIVATE -municode)
 target_link_libraries(window_probe PRIVATE user32)
 
+# Another program's handle on a font file, open for writing while the window rebakes.
+add_executable(file_holder file_holder.cpp)
+target_link_options(file_holder PRIVATE -municode)
+
 zel_e2e_test(e2e_window window.sh)
 zel_e2e_test(e2e_window_144 window.sh)
 set_tests_properties(e2e_window_144 PROPERTIES ENVIRONMENT ZEL_E2E_DPI=144)

@@ -36,6 +36,20 @@ colour_box() {
   IFS='x+' read -r w h x y <<<"$box"
   echo "$w $h $((x + offset_x)) $((y + offset_y))"
 }
+# Dark pixels (text, the caret) inside a rectangle of a screenshot: below two thirds of white,
+# so the thin strokes of kanji, drawn as grey at small sizes, count too.
+#   count_ink SHOT WxH+X+Y
+count_ink() {
+  convert "$WORK/$1.png" -crop "$2" +repage -colorspace gray -threshold 65% -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# Pixels that differ (beyond rounding) between the same rectangle of two screenshots.
+#   count_changed SHOT1 SHOT2 WxH+X+Y
+count_changed() {
+  convert "$WORK/$1.png" -crop "$3" +repage "$WORK/crop1.miff"
+  convert "$WORK/$2.png" -crop "$3" +repage "$WORK/crop2.miff"
+  compare -metric AE -fuzz 10% "$WORK/crop1.miff" "$WORK/crop2.miff" null: 2>&1 || true
+}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 trap 'window_exit $?' EXIT
@@ -84,6 +98,10 @@ check "idle window does not spin" yes "$([ "$idle" -lt 150 ] && echo yes || echo
 read -r bw bh bx by <<<"$(colour_box start "$bottom" 'rgb(40,100,200)')"
 field_x=$((bx - $(px 120)))
 row1_y=$((by - $(px 61)))
+# The launcher field itself: 30 high, as wide as the panel less its margins and 360, ending 10
+# before "参照…"; 2 pixels inside it, for rounding.
+field_w=$((cw - $(px 376)))
+launcher_field="$((field_w - 4))x$(($(px 30) - 4))+$((bx - $(px 10) - field_w + 2))+$((row1_y - $(px 15) + 2))"
 click "$field_x" "$row1_y"
 xdotool key ctrl+a
 xdotool type --delay 30 "$launcher_win"
@@ -137,23 +155,65 @@ green=$(count_colour created "$bottom" 'rgb(20,120,40)')
 check "success status in green" yes "$([ "$green" -gt 0 ] && echo yes || echo no)"
 rm -f "$desktop/$name.lnk"
 
-# 6b. A launcher chosen in a folder whose name holds a character beyond U+FFFF (𠮷野) keeps it
-# through focusing and editing the field, into the record and the shortcut.
+# 6b. A launcher chosen in a folder whose name holds a character beyond U+FFFF (𠮷野) is drawn
+# with its glyphs, baked once the field shows them, and keeps it through focusing and editing
+# the field, into the record and the shortcut.
 mkdir -p "$E2E_DIR/𠮷野"
 cp "$LAUNCHER_EXE" "$E2E_DIR/𠮷野/launcher.exe"
 yoshi_win="C:\\zel-e2e-$$\\𠮷野\\launcher.exe"
+# Focuses the launcher field and edits its end, leaving the caret there.
+edit_launcher_end() {
+  click "$field_x" "$row1_y"
+  xdotool key End
+  xdotool type x
+  xdotool key BackSpace
+}
+# Shoots the screen until the ink of the launcher field stands still; sets ink.
+#   steady_field_ink SHOT
+steady_field_ink() {
+  local _ last=-1
+  for _ in $(seq 1 10); do
+    sleep 0.2
+    shot "$1"
+    ink=$(count_ink "$1" "$launcher_field")
+    [ "$ink" == "$last" ] && return 0
+    last=$ink
+  done
+}
+# Shoots the screen until the launcher field holds more ink than the path with the fallback
+# glyphs ($fallback_ink) by a margin, for up to 5 s; sets ink. Drawn as fallback glyphs, two
+# kanji make exactly that path's pixels; drawn as themselves, over 100 more at 96 DPI and over
+# 200 at 144, so the margin is 30 at 96, scaled with the area.
+#   glyph_field_ink SHOT
+glyph_field_ink() {
+  local until=$((SECONDS + 5))
+  while :; do
+    shot "$1"
+    ink=$(count_ink "$1" "$launcher_field")
+    [ "$ink" -gt $((fallback_ink + glyph_margin)) ] && return 0
+    [ "$SECONDS" -lt "$until" ] || return 0
+    sleep 0.2
+  done
+}
+# The reference: the same path with "??", the fallback glyph, in place of the two kanji, typed
+# and edited alike.
+click "$field_x" "$row1_y"
+xdotool key ctrl+a
+xdotool type --delay 30 "C:\\zel-e2e-$$\\??\\launcher.exe"
+edit_launcher_end
+steady_field_ink fallback
+fallback_ink=$ink
+glyph_margin=$((30 * dpi * dpi / 9216))
 click $((bx + $(px 30))) "$row1_y"
 set +e
 "$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog2.box")" 20000 "" "$yoshi_win" \
   >/dev/null 2>&1 </dev/null
 set -e
 sleep 0.5
-click "$field_x" "$row1_y"
-xdotool key End
-xdotool type x
-xdotool key BackSpace
-sleep 0.3
-shot yoshi
+edit_launcher_end
+glyph_field_ink yoshi
+check "𠮷野: drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
+  "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
 create yoshi
 box=$(cat "$WORK/yoshi.box" 2>/dev/null || true)
 check_contains "𠮷野: the launcher in the information box" "ランチャー: $yoshi_win" "$box"
@@ -164,7 +224,44 @@ check "𠮷野: in the shortcut" yes \
   "$(LC_ALL=C grep -qaF "$(printf '\x42\xd8\xb7\xdf\xce\x91')" "$desktop/launcher.lnk" 2>/dev/null && echo yes || echo no)"
 rm -f "$desktop/launcher.lnk"
 
-# 6c. While the file dialog is open the window is disabled and the dialog stays in front of
+# 6c. Another program holds the Japanese font open for writing (sharing reading and writing)
+# when a chosen path brings kanji the atlas lacks (齋藤): the window rebakes all the same, its
+# fixed texts keep their glyphs and the new kanji get theirs.
+mkdir -p "$E2E_DIR/齋藤"
+cp "$LAUNCHER_EXE" "$E2E_DIR/齋藤/launcher.exe"
+# Laid out as 6b's path, so its "??" reference holds here too.
+saito_win="C:\\zel-e2e-$$\\齋藤\\launcher.exe"
+# The notice band (a smaller size) and the settings' labels (the body size), left of the fields.
+notice_band="${band_w}x${band_h}+${band_x}+${band_y}"
+labels_x=$((cx + $(px 4)))
+labels_y=$((row1_y - $(px 15)))
+labels="$((bx - $(px 18) - field_w - labels_x))x$((by + $(px 36) - labels_y))+$labels_x+$labels_y"
+shot unheld
+"$WINE" "$HELPERS/file_holder.exe" 'C:\windows\Fonts\YuGothM.ttc' "$(winpath "$WORK/hold.ready")" \
+  "$(winpath "$WORK/hold.release")" 20000 >"$WORK/hold.out" 2>"$WORK/hold.err" </dev/null &
+hold_pid=$!
+for _ in $(seq 1 100); do
+  { [ -f "$WORK/hold.ready" ] || ! kill -0 "$hold_pid" 2>/dev/null; } && break
+  sleep 0.1
+done
+check "another program holds the Japanese font open for writing" yes "$([ -f "$WORK/hold.ready" ] && echo yes || echo no)"
+click $((bx + $(px 30))) "$row1_y"
+set +e
+"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog_held.box")" 20000 "" "$saito_win" \
+  >/dev/null 2>&1 </dev/null
+set -e
+sleep 0.5
+edit_launcher_end
+glyph_field_ink held
+check "font held: 齋藤 drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
+  "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
+check "font held: the notice band drawn as before (pixels changed)" 0 "$(count_changed unheld held "$notice_band")"
+check "font held: the settings' labels drawn as before (pixels changed)" 0 "$(count_changed unheld held "$labels")"
+touch "$WORK/hold.release"
+wait_exit "$hold_pid"
+check "the other program let go of the font" 0 "$rc"
+
+# 6d. While the file dialog is open the window is disabled and the dialog stays in front of
 # it, after a click on the window and after the window is brought to the front; once the
 # dialog is cancelled the window is enabled and in front again.
 click $((bx + $(px 30))) "$row1_y"
@@ -190,7 +287,7 @@ sleep 0.5
 wrun dialog_closed "$HELPERS/window_probe.exe" 20000 state
 check "dialog cancelled: window enabled and in front" "1 window" "$(tr -d '\r' <"$WORK/dialog_closed.out")"
 
-# 6d. The window is enabled again before the dialog goes, so Windows hands the activation back
+# 6e. The window is enabled again before the dialog goes, so Windows hands the activation back
 # to it, never to another program's window below it: the dialog cancelled, then confirmed.
 "$WINE" "$HELPERS/activation_watch.exe" 20000 2 "$(winpath "$WORK/watch.ready")" >"$WORK/watch.out" \
   2>"$WORK/watch.err" </dev/null &
