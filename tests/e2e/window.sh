@@ -204,16 +204,22 @@ edit_launcher_end
 steady_field_ink fallback
 fallback_ink=$ink
 glyph_margin=$((30 * dpi * dpi / 9216))
-click $((bx + $(px 30))) "$row1_y"
-set +e
-"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog2.box")" 20000 "" "$yoshi_win" \
-  >/dev/null 2>&1 </dev/null
-set -e
-sleep 0.5
-edit_launcher_end
-glyph_field_ink yoshi
-check "𠮷野: drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
-  "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
+# Chooses PATH in the file dialog, edits the field's end like the reference and checks that
+# its two kanji are drawn with their glyphs; the screenshot is SHOT.
+#   choose_with_glyphs SHOT PATH WHAT
+choose_with_glyphs() {
+  click $((bx + $(px 30))) "$row1_y"
+  set +e
+  "$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/$1.dialog.box")" 20000 "" "$2" \
+    >/dev/null 2>&1 </dev/null
+  set -e
+  sleep 0.5
+  edit_launcher_end
+  glyph_field_ink "$1"
+  check "$3 drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
+    "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
+}
+choose_with_glyphs yoshi "$yoshi_win" "𠮷野:"
 create yoshi
 box=$(cat "$WORK/yoshi.box" 2>/dev/null || true)
 check_contains "𠮷野: the launcher in the information box" "ランチャー: $yoshi_win" "$box"
@@ -245,16 +251,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 check "another program holds the Japanese font open for writing" yes "$([ -f "$WORK/hold.ready" ] && echo yes || echo no)"
-click $((bx + $(px 30))) "$row1_y"
-set +e
-"$WINE" "$HELPERS/box_helper.exe" "ランチャーを選択" ok "$(winpath "$WORK/dialog_held.box")" 20000 "" "$saito_win" \
-  >/dev/null 2>&1 </dev/null
-set -e
-sleep 0.5
-edit_launcher_end
-glyph_field_ink held
-check "font held: 齋藤 drawn with its glyphs, not as \"??\" (ink $ink, \"??\" $fallback_ink + $glyph_margin)" yes \
-  "$([ "$ink" -gt $((fallback_ink + glyph_margin)) ] && echo yes || echo "no ($ink)")"
+choose_with_glyphs held "$saito_win" "font held: 齋藤"
 check "font held: the notice band drawn as before (pixels changed)" 0 "$(count_changed unheld held "$notice_band")"
 check "font held: the settings' labels drawn as before (pixels changed)" 0 "$(count_changed unheld held "$labels")"
 touch "$WORK/hold.release"
